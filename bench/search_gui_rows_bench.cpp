@@ -1,6 +1,7 @@
-// The cost of one result row (appendRow plus five setCell) sent by a worker thread
-// through the real window's GUI-thread request path, offscreen; and the cost of
-// repainting a result list that holds 10,000 rows.
+// The cost of one result row sent by a worker thread through the real window's
+// GUI-thread request path, offscreen: a page of rows per request, beside the
+// earlier request per cell; and the cost of repainting a result list that holds
+// 10,000 rows.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,8 +11,11 @@
 #include <thread>
 
 #include "app/gui/main_window.h"
+#include "app/gui/gbk_qstring.h"
+#include "app/gui/gui_call.h"
+#include "search/gui/paint_throttle.h"
 #include "search/gui/qt_search_port.h"
-#include "search/gui/search_tabs.h"
+#include "search/search_tabs.h"
 
 namespace orvanix {
 namespace {
@@ -26,25 +30,57 @@ MainWindow& window() {
 }
 
 ReportList& netdiskList() {
-    return window().reportList(QString::fromUtf8(kSearchTabControls[kNetdiskTab].resultList));
+    return window().reportList(QString::fromUtf8(searchTab(kNetdiskTab).controls.resultList));
 }
 
 // One netdisk row as a search lists it.
-void listRow(SearchPort& port) {
-    const int row = port.appendRow(std::to_string(port.rowCount() + 1));
-    port.setCell(row, 5, "http://pan.example.com/s/1abcdefgh");
-    port.setCell(row, 4, "2019-05-01");
-    port.setCell(row, 3, "1.5G");
-    port.setCell(row, 2, "\xBC\xD7\xC5\xCC");                      // 甲盘
-    port.setCell(row, 1, "\xD6\xD0\xCE\xC4\xD7\xCA\xC1\xCF.zip");  // 中文资料.zip
+RowCells netdiskRow() {
+    return {"",
+            "\xD6\xD0\xCE\xC4\xD7\xCA\xC1\xCF.zip",  // 中文资料.zip
+            "\xBC\xD7\xC5\xCC",                      // 甲盘
+            "1.5G",
+            "2019-05-01",
+            "http://pan.example.com/s/1abcdefgh"};
 }
 
-// A worker lists `rows` rows while the GUI thread serves its requests.
-void listRows(int rows) {
-    QtSearchPort port(window(), kSearchTabControls[kNetdiskTab], makeStopToken());
+constexpr int kPageRows = 20;
+
+// Today's path: a page of 20 rows, all cells, in one GUI-thread request.
+void listPage(QtSearchPort& port) {
+    static const std::vector<RowCells> page(kPageRows, netdiskRow());
+    port.addPage(page);
+}
+
+// The earlier path, for comparison: one GUI-thread request to append each row and
+// one more for each of its cells, as the window did before pages were batched.
+void listPageCellByCell(ReportList& list) {
+    const RowCells cells = netdiskRow();
+    for (int r = 0; r < kPageRows; ++r) {
+        const int row = callOnGui(QCoreApplication::instance(), [&] {
+            PaintThrottle::of(list).hold();
+            return list.rows().appendRow(QString::number(list.rows().rowCount() + 1));
+        });
+        for (int column = 5; column >= 1; --column) {
+            callOnGui(QCoreApplication::instance(), [&] {
+                PaintThrottle::of(list).hold();
+                list.rows().setCell(row, column, fromGbk(cells[static_cast<std::size_t>(column)]));
+            });
+        }
+    }
+}
+
+// A worker lists `rows` rows (whole pages) while the GUI thread serves its requests.
+void listRows(int rows, bool cellByCell = false) {
+    QtSearchPort port(window(), searchTab(kNetdiskTab).controls, makeStopToken());
     std::atomic<bool> done{false};
     std::thread worker([&] {
-        for (int i = 0; i < rows; ++i) listRow(port);
+        for (int i = 0; i < rows; i += kPageRows) {
+            if (cellByCell) {
+                listPageCellByCell(netdiskList());
+            } else {
+                listPage(port);
+            }
+        }
         done = true;
     });
     QEventLoop loop;
@@ -53,29 +89,18 @@ void listRows(int rows) {
     QCoreApplication::processEvents();  // the view catches up, as the user sees it
 }
 
-// The same rows listed on the GUI thread itself: the widget work alone, without
-// the hand-over between threads.
-void BM_RowOnGuiThread(benchmark::State& state) {
-    netdiskList().rows().clear();
-    QtSearchPort port(window(), kSearchTabControls[kNetdiskTab], makeStopToken());
-    for (auto _ : state) listRow(port);
-    QCoreApplication::processEvents();
-    state.counters["us_per_row"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 1e6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_RowOnGuiThread)->Unit(benchmark::kMicrosecond);
-
-// Per row, with the list holding `prefill` rows before the batch.
+// Per row, pages of 20 rows, with the list holding `prefill` rows before the batch;
+// the second argument 1 takes the earlier cell-by-cell path.
 void BM_RowThroughGuiRequests(benchmark::State& state) {
     const int prefill = static_cast<int>(state.range(0));
+    const bool cellByCell = state.range(1) != 0;
     constexpr int kBatch = 1000;
     for (auto _ : state) {
         state.PauseTiming();
         netdiskList().rows().clear();
         if (prefill > 0) listRows(prefill);
         state.ResumeTiming();
-        listRows(kBatch);
+        listRows(kBatch, cellByCell);
     }
     // Rows in millionths: inverted as a rate this reads as microseconds per row.
     state.counters["us_per_row"] =
@@ -83,8 +108,11 @@ void BM_RowThroughGuiRequests(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RowThroughGuiRequests)
-    ->Arg(0)
-    ->Arg(10000)
+    ->ArgNames({"prefill", "cell_by_cell"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -40,22 +40,4 @@ struct ControlSetting {
     SettingKey setting;
 };
 
-// The four keyword boxes, in the order the start-up restore fills them.
-inline constexpr ControlSetting kKeywordSettings[] = {
-    {"编辑框_搜索的内容", {setting::kNetdisk, setting::kKeywordKey}},
-    {"编辑框_搜索的内容1", {setting::kMagnet, setting::kKeywordKey}},
-    {"编辑框_搜索的内容2", {setting::kShare, setting::kKeywordKey}},
-    {"编辑框_搜索的内容_购物", {setting::kShopping, setting::kKeywordKey}},
-};
-
-// The six count and mode combos, in the order the start-up restore sets them.
-inline constexpr ControlSetting kComboSettings[] = {
-    {"组合框4", {setting::kNetdisk, setting::kCountKey}},
-    {"组合框1", {setting::kMagnet, setting::kCountKey}},
-    {"组合框_模式", {setting::kMagnet, setting::kModeKey}},
-    {"组合框2", {setting::kShare, setting::kCountKey}},
-    {"组合框3", {setting::kShopping, setting::kCountKey}},
-    {"组合框_百度云模式", {setting::kShare, setting::kModeKey}},
-};
-
 }  // namespace orvanix

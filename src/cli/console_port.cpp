@@ -15,15 +15,12 @@ int ConsolePort::selectedIndex(Combo combo) {
     return combo == Combo::Count ? controls_.countIndex : controls_.modeIndex;
 }
 
-int ConsolePort::appendRow(std::string_view number) {
-    rows_.emplace_back(static_cast<std::size_t>(columns_));
-    rows_.back()[0] = std::string(number);
-    return static_cast<int>(rows_.size()) - 1;
-}
-
-void ConsolePort::setCell(int row, int column, std::string_view text) {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_) return;
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = std::string(text);
+void ConsolePort::addPage(std::span<const RowCells> rows) {
+    for (const RowCells& cells : rows) {
+        RowCells& row = rows_.emplace_back(cells);
+        row.resize(static_cast<std::size_t>(columns_));
+        row[0] = std::to_string(rows_.size());
+    }
 }
 
 void ConsolePort::setStatus(int part, std::string_view text) {

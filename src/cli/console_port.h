@@ -30,8 +30,7 @@ public:
     std::vector<std::string> checkedItems() override { return controls_.checkedItems; }
     void clearRows() override { rows_.clear(); }
     int rowCount() override { return static_cast<int>(rows_.size()); }
-    int appendRow(std::string_view number) override;
-    void setCell(int row, int column, std::string_view text) override;
+    void addPage(std::span<const RowCells> rows) override;
     void setStatus(int part, std::string_view text) override;
     void enableStart() override {}
 

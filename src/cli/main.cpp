@@ -6,15 +6,17 @@
 
 #include "app/heap_tuning.h"
 #include "app/process_state.h"
-#include "cli/magnet_command.h"
-#include "cli/netdisk_command.h"
+#include "cli/search_command.h"
+#include "search/search_tabs.h"
 
 namespace {
 
 void printUsage(std::ostream& out) {
-    out << "usage: orvanix-cli SUBCOMMAND ...\n"
-        << orvanix::netdiskUsage() << orvanix::magnetUsage()
-        << "Rows go to standard output as UTF-8: a caption line, then one line per row,\n"
+    out << "usage: orvanix-cli SUBCOMMAND ...\n";
+    for (const orvanix::SearchTabInfo& tab : orvanix::searchTabs()) {
+        if (tab.makeEngine) out << orvanix::searchCommandUsage(tab);
+    }
+    out << "Rows go to standard output as UTF-8: a caption line, then one line per row,\n"
            "cells separated by tabs (tab, CR, LF and backslash written as \\t, \\r, \\n, \\\\).\n"
            "Status texts go to standard error. Hosts come from the [endpoints] section of\n"
            "the INI file named by ORVANIX_ENDPOINTS.\n";
@@ -38,8 +40,11 @@ int main(int argc, char** argv) {
     state.dbDirectory = state.runDirectory + "/db/";
 
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (args[0] == "netdisk") return runNetdiskCommand(rest, std::cout, std::cerr);
-    if (args[0] == "magnet") return runMagnetCommand(rest, std::cout, std::cerr);
+    for (const SearchTabInfo& tab : searchTabs()) {
+        if (args[0] == tab.command && tab.makeEngine) {
+            return runSearchCommand(tab, rest, std::cout, std::cerr);
+        }
+    }
     std::cerr << "orvanix-cli: unknown subcommand \"" << args[0] << "\"\n";
     printUsage(std::cerr);
     return 2;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,9 +18,6 @@ enum MagnetColumn : int {
 
 // The two magnet search sites, by their index in the mode combo `组合框_模式`.
 enum class MagnetSource : int { bt = 0, dht = 1 };
-
-// The items of the magnet tab's count combo `组合框1`.
-inline constexpr std::array<std::string_view, 5> kMagnetCounts{"20", "40", "60", "80", "100"};
 
 // What the tab shows in status part 5 while a source runs (GBK).
 std::string_view magnetDescription(MagnetSource source);

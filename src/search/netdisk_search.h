@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -21,9 +20,6 @@ enum NetdiskColumn : int {
     kNetdiskDate = 4,
     kNetdiskLink = 5,
 };
-
-// The items of the netdisk tab's count combo `组合框4`.
-inline constexpr std::array<std::string_view, 5> kNetdiskCounts{"20", "40", "60", "80", "100"};
 
 // The query address of one site: the web search asked for pages of `siteAddress`
 // (as stored, not encoded) containing `keyword` (GBK; a blank is put in front of

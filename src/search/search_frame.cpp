@@ -1,6 +1,9 @@
 #include "search/search_frame.h"
 
+#include <algorithm>
+
 #include "search/search_texts.h"
+#include "web/http_request.h"
 #include "web/page_fetch.h"
 #include "web/text_cut.h"
 #include "web/url_coding.h"
@@ -12,20 +15,38 @@ std::vector<std::string> SearchEngine::cutRecords(std::string_view page) const {
     return allTextsBetween(page, rule.left, rule.right);
 }
 
-void writeRecord(SearchPort& port, int row, std::string_view record,
-                 std::span<const FieldRule> fields, std::string_view label) {
+RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request) const {
+    return cellsByRules(record, records().fields, request.label);
+}
+
+RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields,
+                      std::string_view label) {
+    int columns = 1;
+    for (const FieldRule& field : fields) columns = std::max(columns, field.column + 1);
+    RowCells cells(static_cast<std::size_t>(columns));
     std::optional<std::string> decoded;  // made on first use, once per record
     for (const FieldRule& field : fields) {
+        std::string& cell = cells[static_cast<std::size_t>(field.column)];
         if (field.fromLabel) {
-            port.setCell(row, field.column, label);
+            cell = label;
             continue;
         }
         if (field.fromDecoded && !decoded) decoded = percentDecoding(record);
-        std::string cell = textBetween(field.fromDecoded ? std::string_view(*decoded) : record,
-                                       field.left, field.right);
+        cell = textBetween(field.fromDecoded ? std::string_view(*decoded) : record, field.left,
+                           field.right);
         if (field.finish) cell = field.finish(std::move(cell));
-        port.setCell(row, field.column, cell);
     }
+    return cells;
+}
+
+std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop) {
+    switch (route) {
+        case FetchRoute::pageTextRequest:
+            return httpRequestRoutine(address, {}, &stop);
+        case FetchRoute::pageFetch:
+            break;
+    }
+    return pageFetch(address, &stop);
 }
 
 namespace {
@@ -33,19 +54,18 @@ namespace {
 // Fetches and cuts one page and lists its records. Returns false once stopped.
 bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request) {
-    const std::string page = textFromBuffer(pageFetch(request.address, &stop));
+    const std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop);
     if (stop.stopRequested()) return false;
-    const std::vector<std::string> records = engine.cutRecords(page);
-    // Rows are numbered from the rows present now, so a list emptied meanwhile
-    // starts again from 1.
-    const int before = port.rowCount();
-    int position = 0;
+    const std::vector<std::string> records = engine.cutRecords(textFromBuffer(body));
+    std::vector<RowCells> rows;
+    rows.reserve(records.size());
     for (const std::string& record : records) {
         if (stop.stopRequested()) return false;
-        ++position;
-        const int row = port.appendRow(std::to_string(before + position));
-        writeRecord(port, row, record, engine.records().fields, request.label);
+        rows.push_back(engine.rowOf(record, request));
     }
+    // Numbered from the rows present when the page is added, so a list emptied
+    // meanwhile starts again from 1.
+    if (!rows.empty()) port.addPage(rows);
     return !stop.stopRequested();
 }
 

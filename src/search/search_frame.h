@@ -40,6 +40,12 @@ struct RecordRule {
     std::span<const FieldRule> fields;
 };
 
+// The two ways a search fetches its pages.
+enum class FetchRoute {
+    pageFetch,        // HTTP/1.0 GET, no cookies
+    pageTextRequest,  // the HTTP/1.1 request routine with the process-wide cookie store
+};
+
 // What differs from one search tab to another: which pages to fetch and how to
 // cut them. The frame (runSearch) does the rest once for every tab.
 class SearchEngine {
@@ -50,19 +56,27 @@ public:
     // The next page to fetch, reading the controls now; nothing ends the pages.
     virtual std::optional<PageRequest> nextPage(SearchPort& port) = 0;
     virtual const RecordRule& records() const = 0;
+    // How the pages are fetched.
+    virtual FetchRoute fetchRoute() const { return FetchRoute::pageFetch; }
     // Cuts a page into records; by default `all texts between` of records().
     virtual std::vector<std::string> cutRecords(std::string_view page) const;
+    // The cells of one record; by default filled by the field rules of records().
+    virtual RowCells rowOf(std::string_view record, const PageRequest& request) const;
 };
 
 // A search worker's whole run: empties the list, fetches and cuts page after page,
-// numbering each page's rows from the row count at the moment it is cut, then the
-// end steps ("搜索完成", start button enabled, row count). Once `stop` is set it
-// returns at the next check and performs none of the end steps; a page fetch in
-// progress is aborted through the same token.
+// adding each page's rows in one step numbered from the row count of that step,
+// then the end steps ("搜索完成", start button enabled, row count). Once `stop` is
+// set it returns at the next check and performs none of the end steps; a page
+// fetch in progress is aborted through the same token.
 void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop);
 
-// Writes the cells of one record into `row`, in the order of `fields`.
-void writeRecord(SearchPort& port, int row, std::string_view record,
-                 std::span<const FieldRule> fields, std::string_view label);
+// The cells of one record by field rules, in the order of `fields`; the row has
+// as many cells as the highest column named needs.
+RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields,
+                      std::string_view label);
+
+// The body of one page fetched the way `route` names (empty on failure).
+std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop);
 
 }  // namespace orvanix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,12 +8,16 @@
 namespace orvanix {
 
 // The status bar parts that a search writes.
-inline constexpr int kStatusPart = 1;  // "正在搜索中。。。。", "搜索完成", "搜索已停止"
+inline constexpr int kStatusPart = 1;       // "正在搜索中。。。。", "搜索完成", "搜索已停止"
 inline constexpr int kRowCountPart = 3;     // rows of the last finished search
 inline constexpr int kDescriptionPart = 5;  // description of the page or source
 
 // The combo boxes of a search tab.
 enum class Combo { Count, Mode };
+
+// The cells of one result row, indexed by column (GBK). Column 0 is left empty:
+// the port writes the row's number there.
+using RowCells = std::vector<std::string>;
 
 // What a search worker may ask of its tab. Texts are GBK. The window's side runs
 // each call on the GUI thread after checking the worker's stop token there, so a
@@ -31,9 +36,11 @@ public:
     virtual std::vector<std::string> checkedItems() = 0;
     virtual void clearRows() = 0;
     virtual int rowCount() = 0;
-    // Appends a row whose column 0 is `number`; returns its index (-1: not appended).
-    virtual int appendRow(std::string_view number) = 0;
-    virtual void setCell(int row, int column, std::string_view text) = 0;
+    // Appends one page's rows in one step: row k (from 1) gets the number n + k,
+    // where n is the row count read within this same step, and all its cells. So
+    // the cells of a record always land in the row appended for it, whatever other
+    // workers or the user do meanwhile; a stopped worker's page adds nothing.
+    virtual void addPage(std::span<const RowCells> rows) = 0;
     virtual void setStatus(int part, std::string_view text) = 0;
     // Enables the tab's start button.
     virtual void enableStart() = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "web/ascii.h"
 #include "web/curl_global.h"
 #include "web/curl_handles.h"
 
@@ -14,29 +15,8 @@ namespace {
 
 constexpr int poll_slice_ms = 50;  // how often a running transfer looks at its stop token
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
-
 int defaultPort(bool secure) {
     return secure ? 443 : 80;
-}
-
-// "1".."65535" -> the number; anything else -> 0.
-int parsePort(std::string_view text) {
-    if (text.empty() || text.size() > 5) return 0;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value <= 65535 ? value : 0;
 }
 
 // Text before the first "#".
@@ -79,6 +59,20 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     return bytes;
 }
 
+// A body whose length the server announces is received into one buffer of that
+// size (up to the cap), instead of growing it step by step as the bytes come.
+void reserveForLength(TransferState& state, std::string_view line) {
+    constexpr std::string_view name = "content-length:";
+    if (line.size() <= name.size() || !startsWithIgnoringCase(line, name)) return;
+    std::size_t length = 0;
+    for (const char c : line.substr(name.size())) {
+        if (c == ' ' || c == '\t') continue;
+        if (c < '0' || c > '9') break;
+        length = std::min(length * 10 + static_cast<std::size_t>(c - '0'), state.maxBodyBytes);
+    }
+    state.body.reserve(std::min(length, state.maxBodyBytes));
+}
+
 std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     const std::string_view line(data, size * count);
@@ -88,6 +82,7 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
     if (line.starts_with("HTTP/")) state.headerBlock.clear();
     state.headerBlock.append(line);
     const bool interim = state.headerBlock.size() > 9 && state.headerBlock[9] == '1';
+    if (!interim) reserveForLength(state, line);
     if (state.endAfterHead && (line == "\r\n" || line == "\n") && !interim) return 0;
     return line.size();
 }
@@ -264,7 +259,7 @@ std::optional<HttpTarget> splitHttpUrl(std::string_view url) {
     where.host = std::string(host);
     where.port = defaultPort(where.secure);
     if (!portText.empty()) {
-        where.port = parsePort(portText);
+        where.port = portNumber(portText);
         if (where.port == 0) return std::nullopt;
     }
     if (pathAndQuery.empty()) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "web/ascii.h"
+
 namespace orvanix {
 
 namespace {
@@ -29,16 +31,6 @@ constexpr std::array<EndpointEntry, endpointCount> endpoint_table{{
     {"maker", "www.orvanix.invalid"},
 }};
 
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
-
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -51,13 +43,6 @@ bool isHostCharacter(char c) {
            c == '-' || c == '_';
 }
 
-bool isPort(std::string_view text) {
-    if (text.empty() || text.size() > 5) return false;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    const int port = std::stoi(std::string(text));
-    return port >= 1 && port <= 65535;
-}
 
 }  // namespace
 
@@ -87,12 +72,12 @@ bool isValidEndpointValue(std::string_view value) {
         }
         const std::string_view rest = value.substr(close + 1);
         if (rest.empty()) return true;
-        return rest.front() == ':' && isPort(rest.substr(1));
+        return rest.front() == ':' && portNumber(rest.substr(1)) != 0;
     }
     if (const auto colon = value.find(':'); colon != std::string_view::npos) {
         host = value.substr(0, colon);
         port = value.substr(colon + 1);
-        if (!isPort(port)) return false;
+        if (portNumber(port) == 0) return false;
     }
     return !host.empty() && std::all_of(host.begin(), host.end(), isHostCharacter);
 }

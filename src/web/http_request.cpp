@@ -173,7 +173,9 @@ std::string httpRequestRoutine(std::string_view url, const HttpRequestArgs& args
 }
 
 std::string pageTextRequest(std::string_view url, const StopToken* stop) {
-    return textFromBuffer(httpRequestRoutine(url, {}, stop));
+    std::string body = httpRequestRoutine(url, {}, stop);
+    body.resize(textFromBuffer(body).size());
+    return body;
 }
 
 }  // namespace orvanix

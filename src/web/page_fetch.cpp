@@ -35,8 +35,8 @@ std::string pageFetch(std::string_view url, const StopToken* stop,
     return performTransfer(request, stop, settings).body;
 }
 
-std::string textFromBuffer(std::string_view buffer) {
-    return std::string(buffer.substr(0, buffer.find('\0')));
+std::string_view textFromBuffer(std::string_view buffer) {
+    return buffer.substr(0, buffer.find('\0'));
 }
 
 }  // namespace orvanix

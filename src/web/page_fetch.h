@@ -27,7 +27,8 @@ std::string pageFetch(std::string_view url, const StopToken* stop = nullptr);
 std::string pageFetch(std::string_view url, const StopToken* stop,
                       const TransferSettings& settings);
 
-// A byte buffer as text: the bytes up to its first zero byte, or all of them.
-std::string textFromBuffer(std::string_view buffer);
+// A byte buffer as text: the bytes up to its first zero byte, or all of them. A
+// view into the buffer, so a page is cut where it was received.
+std::string_view textFromBuffer(std::string_view buffer);
 
 }  // namespace orvanix

@@ -40,17 +40,16 @@ public:
         std::lock_guard lock(mutex_);
         return static_cast<int>(rows_.size());
     }
-    int appendRow(std::string_view number) override {
+    void addPage(std::span<const RowCells> page) override {
         std::lock_guard lock(mutex_);
-        rows_.emplace_back(static_cast<std::size_t>(columns_));
-        rows_.back()[0] = gbkToUtf8(number);
-        log_.push_back("row " + gbkToUtf8(number));
-        return static_cast<int>(rows_.size()) - 1;
-    }
-    void setCell(int row, int column, std::string_view text) override {
-        std::lock_guard lock(mutex_);
-        if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-        rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = gbkToUtf8(text);
+        for (const RowCells& cells : page) {
+            Row& row = rows_.emplace_back(static_cast<std::size_t>(columns_));
+            for (std::size_t c = 1; c < cells.size() && c < row.size(); ++c) {
+                row[c] = gbkToUtf8(cells[c]);
+            }
+            row[0] = std::to_string(rows_.size());
+            log_.push_back("row " + row[0]);
+        }
     }
     void setStatus(int part, std::string_view text) override {
         std::lock_guard lock(mutex_);

@@ -15,9 +15,10 @@
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
 #include "fake_shell.h"
-#include "search/gui/magnet_tab.h"
+#include "search/gui/row_menu.h"
+#include "web/endpoints.h"
 #include "search/gui/search_control.h"
-#include "search/gui/search_tabs.h"
+#include "search/search_tabs.h"
 #include "search/magnet_sources.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"
@@ -45,7 +46,7 @@ protected:
         table.setHost(Endpoint::magnetBt, bt.hostAndPort());
         table.setHost(Endpoint::magnetDht, dht.hostAndPort());
         SearchControl::of(window)->setEngine(kMagnetTab,
-                                             [table] { return makeMagnetSearch(table); });
+                                             [table] { return searchTab(kMagnetTab).makeEngine({table, {}}); });
     }
 
     ~MagnetTabTest() override {

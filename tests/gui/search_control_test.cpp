@@ -145,15 +145,15 @@ protected:
     }
 
     QLineEdit* keywordBox(int tab = kNetdiskTab) {
-        return window.control<QLineEdit>(u(kSearchTabControls[tab].keywordBox));
+        return window.control<QLineEdit>(u(searchTab(tab).controls.keywordBox));
     }
     QPushButton* startButton(int tab) {
-        return window.control<QPushButton>(u(kSearchTabControls[tab].startButton));
+        return window.control<QPushButton>(u(searchTab(tab).controls.startButton));
     }
     QPushButton* stopButton(int tab) {
-        return window.control<QPushButton>(u(kSearchTabControls[tab].stopButton));
+        return window.control<QPushButton>(u(searchTab(tab).controls.stopButton));
     }
-    ReportList& list(int tab) { return window.reportList(u(kSearchTabControls[tab].resultList)); }
+    ReportList& list(int tab) { return window.reportList(u(searchTab(tab).controls.resultList)); }
     QString status(int part) { return window.statusBar().part(part); }
     int rows(int tab = kNetdiskTab) { return list(tab).rows().rowCount(); }
     QStringList column(int tab, int column) {

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "app/settings_keys.h"
+#include "search/tab_settings.h"
 #include "settings_fixture.h"
 
 namespace orvanix::test {
@@ -15,7 +16,7 @@ class SettingsEvents : public SettingsFixture {};
 // Each keyword box writes its whole text under 搜索内容 of its own section after
 // every character typed or deleted.
 TEST_F(SettingsEvents, KeywordIsWrittenAfterEveryCharacter) {
-    for (const ControlSetting& entry : kKeywordSettings) {
+    for (const ControlSetting& entry : keywordSettings()) {
         SCOPED_TRACE(entry.control);
         auto* box = control<QLineEdit>(entry.control);
         QTest::keyClick(box, Qt::Key_A);
@@ -28,7 +29,7 @@ TEST_F(SettingsEvents, KeywordIsWrittenAfterEveryCharacter) {
         EXPECT_EQ(readSetting(entry.setting), "ab");
     }
     // The four values sit side by side in their own sections.
-    for (const ControlSetting& entry : kKeywordSettings) {
+    for (const ControlSetting& entry : keywordSettings()) {
         EXPECT_EQ(readSetting(entry.setting), "ab") << entry.control;
     }
 }
@@ -47,14 +48,15 @@ TEST_F(SettingsEvents, UserPickWritesTheIndex) {
         {"组合框_模式", Qt::Key_Down, "1"}, {"组合框2", Qt::Key_End, "9"},
         {"组合框3", Qt::Key_Down, "1"},     {"组合框_百度云模式", Qt::Key_End, "2"},
     };
+    const std::vector<ControlSetting> combos = comboSettings();
     for (const auto& pick : picks) {
         SCOPED_TRACE(pick.combo);
         auto* combo = control<QComboBox>(pick.combo);
         QTest::keyClick(combo, pick.key);
         const auto entry =
-            std::find_if(std::begin(kComboSettings), std::end(kComboSettings),
+            std::find_if(combos.begin(), combos.end(),
                          [&](const auto& e) { return e.control == std::string_view(pick.combo); });
-        ASSERT_NE(entry, std::end(kComboSettings));
+        ASSERT_NE(entry, combos.end());
         EXPECT_EQ(readSetting(entry->setting), pick.written);
     }
     EXPECT_EQ(control<QComboBox>("组合框4")->currentText(), u("40"));
@@ -62,7 +64,7 @@ TEST_F(SettingsEvents, UserPickWritesTheIndex) {
 
 // Selections made by the program (as the start-up restore makes them) write nothing.
 TEST_F(SettingsEvents, ProgramSelectionWritesNothing) {
-    for (const ControlSetting& entry : kComboSettings) {
+    for (const ControlSetting& entry : comboSettings()) {
         control<QComboBox>(entry.control)->setCurrentIndex(1);
     }
     control<QComboBox>("组合框_皮肤")->setCurrentIndex(2);

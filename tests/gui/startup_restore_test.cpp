@@ -9,6 +9,7 @@
 
 #include "app/gui/startup.h"
 #include "app/settings_keys.h"
+#include "search/tab_settings.h"
 #include "settings_fixture.h"
 
 namespace orvanix::test {
@@ -127,8 +128,8 @@ TEST_F(StartupRestore, EveryControlComesBack) {
 
 TEST_F(StartupRestore, FirstRunWithoutFile) {
     start();
-    for (const ControlSetting& entry : kKeywordSettings) EXPECT_EQ(keyword(entry.control), u(""));
-    for (const ControlSetting& entry : kComboSettings) EXPECT_EQ(selected(entry.control), 0);
+    for (const ControlSetting& entry : keywordSettings()) EXPECT_EQ(keyword(entry.control), u(""));
+    for (const ControlSetting& entry : comboSettings()) EXPECT_EQ(selected(entry.control), 0);
     EXPECT_EQ(selected("组合框_皮肤"), 0);
     EXPECT_EQ(window.tabs().currentIndex(), 0);
     EXPECT_EQ(window.statusBar().part(5), u("主流网盘搜索,支持自定义添加."));

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "support/paths.h"
+#include "web/ascii.h"
 
 namespace orvanix::test {
 
@@ -29,16 +30,6 @@ constexpr int poll_slice_ms = 20;
 constexpr std::size_t max_head_bytes = 1 << 20;
 constexpr std::size_t max_body_bytes = std::size_t{256} << 20;
 constexpr std::chrono::seconds keep_alive_idle{10};
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lowerAscii(x) == lowerAscii(y);
-           });
-}
 
 std::string_view word(std::string_view line, int index) {
     std::size_t start = 0;

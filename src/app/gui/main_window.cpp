@@ -5,6 +5,7 @@
 
 #include "app/gui/main_window_pages.h"
 #include "app/gui/tab_control.h"
+#include "search/search_tabs.h"
 
 // Resources of a static library must be registered by hand.
 static void initResources() { Q_INIT_RESOURCE(resources); }
@@ -18,16 +19,19 @@ struct MenuSpec {
     std::initializer_list<const char*> items;  // "-" is a separator
 };
 
+// The menus that belong to no search tab; each search tab's list menu comes from
+// its description.
 const MenuSpec kMenus[] = {
     {"选择框右键菜单", {"添加项目", "数据不对?", "-", "删除此项"}},
-    {"超级列表框菜单", {"打开网盘链接", "-", "清空所有项目"}},
-    {"磁链超级列表框",
-     {"下载文件(必需安装迅雷或其它magnet工具)", "复制链接",
-      "在线观看|复制链接并打开百度网盘离线下载后可在线观看", "-", "全部清空"}},
-    {"百度网盘右键", {"打开", "打开此用户网盘分享主页", "-", "清空"}},
-    {"商品搜索", {"去淘宝看宝贝", "加Q群买便宜拿返利", "-", "清空宝贝"}},
     {"托盘", {"打开主程序", "-", "退出"}},
 };
+
+QMenu* newMenu(QWidget* owner, const char* caption) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QString::fromUtf8(caption));
+    menu->setTitle(QString::fromUtf8(caption));
+    return menu;
+}
 
 }  // namespace
 
@@ -65,29 +69,31 @@ void MainWindow::buildPages() {
     buildFeedbackPage(*tabs_);
 
     // Every report list pops up its menu on a right click.
-    const std::pair<const char*, const char*> listMenus[] = {
-        {"超级列表框_检索内容", "超级列表框菜单"},
-        {"超级列表框_磁链检索内容", "磁链超级列表框"},
-        {"超级列表框_百度网盘检索内容", "百度网盘右键"},
-        {"超级列表框_商品搜索", "商品搜索"},
-    };
-    for (const auto& [list, menuCaption] : listMenus) {
-        const QString caption = QString::fromUtf8(menuCaption);
-        connect(control<ReportList>(QString::fromUtf8(list)), &ReportList::rightClicked, this,
-                [this, caption] { popUp(caption); });
+    for (const SearchTabInfo& tab : searchTabs()) {
+        const QString caption = QString::fromUtf8(tab.menu);
+        connect(control<ReportList>(QString::fromUtf8(tab.controls.resultList)),
+                &ReportList::rightClicked, this, [this, caption] { popUp(caption); });
     }
 }
 
 void MainWindow::buildMenus() {
     for (const auto& spec : kMenus) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QString::fromUtf8(spec.caption));
-        menu->setTitle(QString::fromUtf8(spec.caption));
+        QMenu* menu = newMenu(this, spec.caption);
         for (const char* item : spec.items) {
             if (QByteArrayView(item) == "-") {
                 menu->addSeparator();
             } else {
                 menu->addAction(QString::fromUtf8(item));
+            }
+        }
+    }
+    for (const SearchTabInfo& tab : searchTabs()) {
+        QMenu* menu = newMenu(this, tab.menu);
+        for (const MenuItem& item : tab.menuItems) {
+            if (item.action == RowAction::separator) {
+                menu->addSeparator();
+            } else {
+                menu->addAction(QString::fromUtf8(item.caption));
             }
         }
     }

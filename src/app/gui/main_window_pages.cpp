@@ -8,15 +8,18 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <span>
 
 #include "app/gui/report_list.h"
 #include "app/gui/tab_control.h"
+#include "search/search_tabs.h"
 
 namespace orvanix {
 
 namespace {
 
 constexpr const char* kTabPage = "tabPage";
+constexpr const char* kModeLabel = "模式:";
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
@@ -61,13 +64,18 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, int x, 
     return widget;
 }
 
+QStringList items(std::span<const ComboItem> texts) {
+    QStringList list;
+    for (const ComboItem& item : texts) list.append(u(item.text));
+    return list;
+}
+
 // The row that every search page starts with: caption, keyword box, start and stop.
-void searchRow(QWidget* page, const char* labelName, const char* keywordName,
-               const char* startName, const char* stopName) {
+void searchRow(QWidget* page, const char* labelName, const SearchTabInfo& tab) {
     label(page, labelName, "关键字：", 26, 32, 64, 32);
-    place<QLineEdit>(page, keywordName, 91, 36, 232, 24);
-    button(page, startName, "开始搜索", 327, 32, 80, 32);
-    button(page, stopName, "停止", 416, 32, 80, 32);
+    place<QLineEdit>(page, tab.controls.keywordBox, 91, 36, 232, 24);
+    button(page, tab.controls.startButton, "开始搜索", 327, 32, 80, 32);
+    button(page, tab.controls.stopButton, "停止", 416, 32, 80, 32);
 }
 
 QWidget* page(QTabWidget& tabs, const char* title) {
@@ -78,13 +86,26 @@ QWidget* page(QTabWidget& tabs, const char* title) {
     return widget;
 }
 
-void reportList(QWidget* parent, const char* name, std::initializer_list<const char*> columns,
-                int x, int y, int w, int h) {
-    auto* list = new ReportList(u(name), items(columns), parent);
+QWidget* searchPage(QTabWidget& tabs, const SearchTabInfo& tab, const char* labelName) {
+    QWidget* p = page(tabs, tab.title);
+    searchRow(p, labelName, tab);
+    return p;
+}
+
+void reportList(QWidget* parent, const SearchTabInfo& tab, int x, int y, int w, int h) {
+    QStringList columns;
+    for (const char* caption : tab.columns) columns.append(u(caption));
+    auto* list = new ReportList(u(tab.controls.resultList), columns, parent);
     TabControl::placeByDesign(list, QRect(x, y, w, h));
 }
 
-const auto kCounts20 = {"20", "40", "60", "80", "100"};
+void countCombo(QWidget* p, const SearchTabInfo& tab, int x, int y, int w, int h) {
+    combo(p, tab.controls.countCombo, items(tab.countItems), x, y, w, h);
+}
+
+void modeCombo(QWidget* p, const SearchTabInfo& tab, int x, int y, int w, int h) {
+    combo(p, tab.controls.modeCombo, items(tab.modeItems), x, y, w, h);
+}
 
 }  // namespace
 
@@ -102,54 +123,48 @@ void buildTopControls(QWidget& window) {
 }
 
 void buildNetdiskPage(QTabWidget& tabs) {
-    QWidget* p = page(tabs, "网盘搜索区");
-    searchRow(p, "透明标签1", "编辑框_搜索的内容", "按钮_开始搜索_网盘搜索", "按钮_停止");
-    label(p, "透明标签2", "每个网盘检索条目:", 520, 40, 112, 24);
-    combo(p, "组合框4", items(kCounts20), 632, 40, 72, 20);
-    place<QListWidget>(p, "选择列表框_网盘资源", 16, 75, 200, 445);
+    const SearchTabInfo& tab = searchTab(kNetdiskTab);
+    QWidget* p = searchPage(tabs, tab, "透明标签1");
+    label(p, "透明标签2", tab.countLabel, 520, 40, 112, 24);
+    countCombo(p, tab, 632, 40, 72, 20);
+    place<QListWidget>(p, tab.controls.checkList, 16, 75, 200, 445);
     place<QCheckBox>(p, "选择框1", 18, 531, 56, 16)->setText(u("全选"));
     button(p, "按钮_删除网盘项目", "删除", 74, 526, 64, 24);
     button(p, "按钮_添加2", "添加", 152, 526, 64, 24);
-    reportList(p, "超级列表框_检索内容", {"序号", "文件名", "站点", "文件大小", "上传日期", "网盘链接"},
-               225, 75, 687, 475);
+    reportList(p, tab, 225, 75, 687, 475);
 }
 
 void buildMagnetPage(QTabWidget& tabs) {
-    QWidget* p = page(tabs, "★大片★资料★磁链搜索 ");
-    searchRow(p, "透明标签3", "编辑框_搜索的内容1", "按钮_开始搜索_磁链搜索", "按钮_停止1");
-    label(p, "透明标签7", "模式:", 520, 40, 38, 24);
-    combo(p, "组合框_模式", items({"BT樱桃", "DHT"}), 558, 40, 72, 20);
-    label(p, "透明标签4", "搜索数量:", 648, 40, 56, 24);
-    combo(p, "组合框1", items(kCounts20), 704, 40, 72, 20);
+    const SearchTabInfo& tab = searchTab(kMagnetTab);
+    QWidget* p = searchPage(tabs, tab, "透明标签3");
+    label(p, "透明标签7", kModeLabel, 520, 40, 38, 24);
+    modeCombo(p, tab, 558, 40, 72, 20);
+    label(p, "透明标签4", tab.countLabel, 648, 40, 56, 24);
+    countCombo(p, tab, 704, 40, 72, 20);
     // The page's hint, in small type under the keyword box.
     auto* hint = label(p, "透明标签_提示", "可离线下载到网盘观看电影,或收藏资料", 91, 61, 232, 14);
     hint->setStyleSheet(QStringLiteral("color: #c0392b; font-size: 11px;"));
-    reportList(p, "超级列表框_磁链检索内容", {"序号", "文件名", "文件大小", "收录时间", "磁链"}, 8,
-               75, 904, 475);
+    reportList(p, tab, 8, 75, 904, 475);
 }
 
 void buildSharePage(QTabWidget& tabs) {
-    QWidget* p = page(tabs, "百度网盘搜索");
-    searchRow(p, "透明标签5", "编辑框_搜索的内容2", "按钮_开始搜索_百度网盘搜索", "按钮_停止2");
-    label(p, "透明标签10", "模式:", 520, 38, 38, 24);
-    combo(p, "组合框_百度云模式", items({"模式一", "模式二", "模式三"}), 558, 40, 80, 20);
-    label(p, "透明标签6", "搜索数量:", 648, 40, 56, 24);
-    combo(p, "组合框2", items({"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}), 704,
-          40, 72, 16);
-    reportList(p, "超级列表框_百度网盘检索内容", {"序号", "文件名", "文件大小", "收录时间", "网盘链接"},
-               8, 75, 904, 475);
+    const SearchTabInfo& tab = searchTab(kShareTab);
+    QWidget* p = searchPage(tabs, tab, "透明标签5");
+    label(p, "透明标签10", kModeLabel, 520, 38, 38, 24);
+    modeCombo(p, tab, 558, 40, 80, 20);
+    label(p, "透明标签6", tab.countLabel, 648, 40, 56, 24);
+    countCombo(p, tab, 704, 40, 72, 16);
+    reportList(p, tab, 8, 75, 904, 475);
 }
 
 void buildShoppingPage(QTabWidget& tabs) {
-    QWidget* p = page(tabs, "淘宝/天猫商品搜索");
-    searchRow(p, "透明标签8", "编辑框_搜索的内容_购物", "按钮_开始搜索_购物", "按钮_停止3");
-    label(p, "透明标签9", "商品数:", 520, 40, 48, 24);
-    combo(p, "组合框3", items({"44", "88", "132", "176", "220", "264"}), 568, 40, 64, 20);
+    const SearchTabInfo& tab = searchTab(kShoppingTab);
+    QWidget* p = searchPage(tabs, tab, "透明标签8");
+    label(p, "透明标签9", tab.countLabel, 520, 40, 48, 24);
+    countCombo(p, tab, 568, 40, 64, 20);
     auto* timer = new QTimer(p);
     timer->setObjectName(u("时钟1"));
-    reportList(p, "超级列表框_商品搜索",
-               {"序号", "商品名称", "原价", "价格", "销量", "店铺名称", "类型", "商品地址", "图片地址"},
-               8, 75, 904, 475);
+    reportList(p, tab, 8, 75, 904, 475);
 }
 
 void buildFeedbackPage(QTabWidget& tabs) {

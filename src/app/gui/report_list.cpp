@@ -39,6 +39,17 @@ int RowModel::appendRow(const QString& first) {
     return row;
 }
 
+void RowModel::appendRows(std::vector<QStringList> rows) {
+    if (rows.empty()) return;
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    for (QStringList& cells : rows) {
+        cells.resize(columns_.size());
+        rows_.push_back(std::move(cells));
+    }
+    endInsertRows();
+}
+
 void RowModel::setCell(int row, int column, const QString& text) {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
     rows_[row][column] = text;

@@ -20,6 +20,8 @@ public:
 
     // Appends a row whose first cell is `first`; returns its index.
     int appendRow(const QString& first);
+    // Appends whole rows at once; each is cut or padded to the list's columns.
+    void appendRows(std::vector<QStringList> rows);
     // Sets one cell; a row or column out of range is ignored.
     void setCell(int row, int column, const QString& text);
     QString cell(int row, int column) const;

@@ -6,7 +6,8 @@
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
 #include "app/settings.h"
-#include "sites/gui/gbk_text.h"
+#include "search/tab_settings.h"
+#include "app/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -14,13 +15,13 @@ namespace orvanix {
 // writes only when the user picks an item (activated): a selection the program
 // makes, as at start-up, writes nothing.
 void attachSettings(MainWindow& window, ProcessState&) {
-    for (const ControlSetting& entry : kKeywordSettings) {
+    for (const ControlSetting& entry : keywordSettings()) {
         auto* box = window.control<QLineEdit>(QString::fromUtf8(entry.control));
         const SettingKey setting = entry.setting;
         QObject::connect(box, &QLineEdit::textChanged, box,
                          [setting](const QString& text) { writeSetting(setting, toGbk(text)); });
     }
-    for (const ControlSetting& entry : kComboSettings) {
+    for (const ControlSetting& entry : comboSettings()) {
         auto* combo = window.control<QComboBox>(QString::fromUtf8(entry.control));
         const SettingKey setting = entry.setting;
         QObject::connect(combo, &QComboBox::activated, combo,

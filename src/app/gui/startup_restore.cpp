@@ -13,8 +13,9 @@
 #include "app/gui/page_switch.h"
 #include "app/process_state.h"
 #include "app/settings.h"
+#include "search/tab_settings.h"
 #include "app/settings_conversion.h"
-#include "sites/gui/gbk_text.h"
+#include "app/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -27,14 +28,14 @@ void runStartupRestore(MainWindow& window, ProcessState& state) {
     std::lock_guard lock(state.startupLock);
     state.dbDirectory = state.runDirectory + "/db/";
 
-    for (const ControlSetting& box : kKeywordSettings) {
+    for (const ControlSetting& box : keywordSettings()) {
         const QString keyword = fromGbk(readSetting(box.setting));
         callOnGui(&window, [&] {
             window.control<QLineEdit>(QString::fromUtf8(box.control))->setText(keyword);
         });
     }
 
-    for (const ControlSetting& entry : kComboSettings) {
+    for (const ControlSetting& entry : comboSettings()) {
         const int stored = toNumber(readSetting(entry.setting));
         callOnGui(&window, [&] {
             auto* combo = window.control<QComboBox>(QString::fromUtf8(entry.control));

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "app/gui/gui_call.h"
-#include "search/gui/gbk_qstring.h"
+#include "app/gui/gbk_qstring.h"
 #include "search/gui/paint_throttle.h"
 #include "sites/gui/site_list.h"
 
@@ -23,7 +23,7 @@ T* controlNamed(MainWindow& window, const char* name) {
 
 }  // namespace
 
-QtSearchPort::QtSearchPort(MainWindow& window, const SearchTab& tab, SharedStopToken stop)
+QtSearchPort::QtSearchPort(MainWindow& window, const TabControls& tab, SharedStopToken stop)
     : window_(&window),
       keywordBox_(controlNamed<QLineEdit>(window, tab.keywordBox)),
       countCombo_(controlNamed<QComboBox>(window, tab.countCombo)),
@@ -58,14 +58,14 @@ QComboBox* QtSearchPort::combo(Combo which) const {
 
 std::string QtSearchPort::keyword() {
     return request(std::string(), [this] {
-        return keywordBox_ ? gbkFromQString(keywordBox_->text()) : std::string();
+        return keywordBox_ ? toGbk(keywordBox_->text()) : std::string();
     });
 }
 
 std::string QtSearchPort::selectedItemText(Combo which) {
     return request(std::string(), [this, which] {
         QComboBox* box = combo(which);
-        return box && box->currentIndex() >= 0 ? gbkFromQString(box->currentText()) : std::string();
+        return box && box->currentIndex() >= 0 ? toGbk(box->currentText()) : std::string();
     });
 }
 
@@ -101,24 +101,31 @@ int QtSearchPort::rowCount() {
     return request(0, [this] { return resultList_ ? resultList_->rows().rowCount() : 0; });
 }
 
-int QtSearchPort::appendRow(std::string_view number) {
-    return request(-1, [this, number] {
-        if (!resultList_) return -1;
-        PaintThrottle::of(*resultList_).hold();
-        return resultList_->rows().appendRow(qStringFromGbk(number));
-    });
-}
-
-void QtSearchPort::setCell(int row, int column, std::string_view text) {
-    request([this, row, column, text] {
+void QtSearchPort::addPage(std::span<const RowCells> rows) {
+    // The cells are converted here on the worker, so the GUI thread only numbers
+    // and inserts them.
+    std::vector<QStringList> converted;
+    converted.reserve(rows.size());
+    for (const RowCells& cells : rows) {
+        QStringList& row = converted.emplace_back();
+        row.reserve(static_cast<qsizetype>(cells.size()));
+        for (const std::string& cell : cells) row.append(fromGbk(cell));
+    }
+    request([this, &converted] {
         if (!resultList_) return;
         PaintThrottle::of(*resultList_).hold();
-        resultList_->rows().setCell(row, column, qStringFromGbk(text));
+        RowModel& model = resultList_->rows();
+        const int before = model.rowCount();
+        for (std::size_t k = 0; k < converted.size(); ++k) {
+            if (converted[k].isEmpty()) converted[k].append(QString());
+            converted[k][0] = QString::number(before + static_cast<int>(k) + 1);
+        }
+        model.appendRows(std::move(converted));
     });
 }
 
 void QtSearchPort::setStatus(int part, std::string_view text) {
-    request([this, part, text] { window_->statusBar().setPart(part, qStringFromGbk(text)); });
+    request([this, part, text] { window_->statusBar().setPart(part, fromGbk(text)); });
 }
 
 void QtSearchPort::enableStart() {

@@ -9,7 +9,7 @@ class QListWidget;
 class QPushButton;
 
 #include "app/gui/main_window.h"
-#include "search/gui/search_tabs.h"
+#include "search/search_tabs.h"
 #include "search/search_port.h"
 #include "web/stop_token.h"
 
@@ -18,10 +18,10 @@ namespace orvanix {
 // The window's side of a search worker's port. Every call is performed on the GUI
 // thread while the worker waits; there the worker's stop token is checked first,
 // so once a stop has been handled the worker's requests do nothing (reads give
-// empty values, appendRow gives -1). Made on the GUI thread, used by one worker.
+// empty values, a page adds nothing). Made on the GUI thread, used by one worker.
 class QtSearchPort : public SearchPort {
 public:
-    QtSearchPort(MainWindow& window, const SearchTab& tab, SharedStopToken stop);
+    QtSearchPort(MainWindow& window, const TabControls& tab, SharedStopToken stop);
 
     std::string keyword() override;
     std::string selectedItemText(Combo combo) override;
@@ -29,8 +29,7 @@ public:
     std::vector<std::string> checkedItems() override;
     void clearRows() override;
     int rowCount() override;
-    int appendRow(std::string_view number) override;
-    void setCell(int row, int column, std::string_view text) override;
+    void addPage(std::span<const RowCells> rows) override;
     void setStatus(int part, std::string_view text) override;
     void enableStart() override;
 

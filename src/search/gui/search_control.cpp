@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/gui/main_window.h"
-#include "search/gui/gbk_qstring.h"
+#include "app/gui/gbk_qstring.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_texts.h"
 
@@ -29,7 +29,7 @@ const QString kControlName = QStringLiteral("搜索控制");
 SearchControl::SearchControl(MainWindow& window) : QObject(&window), window_(window) {
     setObjectName(kControlName);
     for (int tab = 0; tab < kSearchTabs; ++tab) {
-        const SearchTab& controls = kSearchTabControls[tab];
+        const TabControls& controls = searchTab(tab).controls;
         if (auto* start = window.control<QPushButton>(u(controls.startButton))) {
             connect(start, &QPushButton::clicked, this, [this, tab] { this->start(tab); });
         }
@@ -53,8 +53,8 @@ void SearchControl::setEngine(int tab, EngineFactory factory) {
 
 void SearchControl::start(int tab) {
     if (tab < 0 || tab >= kSearchTabs) return;
-    window_.statusBar().setPart(kStatusPart, qStringFromGbk(search_text::kSearching));
-    if (auto* button = window_.control<QPushButton>(u(kSearchTabControls[tab].startButton))) {
+    window_.statusBar().setPart(kStatusPart, fromGbk(search_text::kSearching));
+    if (auto* button = window_.control<QPushButton>(u(searchTab(tab).controls.startButton))) {
         button->setEnabled(false);
     }
     startWorker(tab);
@@ -63,7 +63,7 @@ void SearchControl::start(int tab) {
 void SearchControl::enter(int tab) {
     if (tab < 0 || tab >= kSearchTabs) return;
     start(tab);
-    if (auto* list = window_.control<QWidget>(u(kSearchTabControls[tab].resultList))) {
+    if (auto* list = window_.control<QWidget>(u(searchTab(tab).controls.resultList))) {
         list->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -73,10 +73,10 @@ void SearchControl::stop(int tab) {
     // From here on every request of the slot's worker does nothing, and its
     // running page fetch is aborted.
     if (slot_) slot_->requestStop();
-    if (auto* button = window_.control<QPushButton>(u(kSearchTabControls[tab].startButton))) {
+    if (auto* button = window_.control<QPushButton>(u(searchTab(tab).controls.startButton))) {
         button->setEnabled(true);
     }
-    window_.statusBar().setPart(kStatusPart, qStringFromGbk(search_text::kStopped));
+    window_.statusBar().setPart(kStatusPart, fromGbk(search_text::kStopped));
 }
 
 void SearchControl::startWorker(int tab) {
@@ -84,7 +84,7 @@ void SearchControl::startWorker(int tab) {
     std::unique_ptr<SearchEngine> engine = engines_[tab]();
     if (!engine) return;
     SharedStopToken token = makeStopToken();
-    auto port = std::make_unique<QtSearchPort>(window_, kSearchTabControls[tab], token);
+    auto port = std::make_unique<QtSearchPort>(window_, searchTab(tab).controls, token);
     workersRunning.fetch_add(1);
     try {
         std::thread([engine = std::move(engine), port = std::move(port), token]() mutable {

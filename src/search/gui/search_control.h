@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "search/gui/search_tabs.h"
+#include "search/search_tabs.h"
 #include "search/search_frame.h"
 #include "web/stop_token.h"
 

@@ -8,7 +8,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
 #include "sites/centred_position.h"
-#include "sites/gui/gbk_text.h"
+#include "app/gui/gbk_qstring.h"
 #include "sites/gui/message_port.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/site_table.h"

@@ -11,7 +11,7 @@
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
 #include "sites/checked_sites.h"
-#include "sites/gui/gbk_text.h"
+#include "app/gui/gbk_qstring.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"

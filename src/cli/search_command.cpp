@@ -1,0 +1,137 @@
+#include "cli/search_command.h"
+
+#include <optional>
+#include <string_view>
+
+#include "cli/command_line.h"
+#include "search/search_tabs.h"
+#include "sites/checked_sites.h"
+#include "sites/site_table.h"
+#include "sites/ticked_sites.h"
+#include "web/code_page.h"
+#include "web/endpoints.h"
+
+namespace orvanix {
+
+namespace {
+
+bool hasModes(const SearchTabInfo& tab) {
+    return !tab.modeItems.empty();
+}
+bool hasSites(const SearchTabInfo& tab) {
+    return tab.controls.checkList != nullptr;
+}
+
+std::vector<std::string_view> cliWords(std::span<const ComboItem> items) {
+    std::vector<std::string_view> words;
+    for (const ComboItem& item : items) words.emplace_back(item.cliWord);
+    return words;
+}
+
+std::string joined(std::span<const ComboItem> items, std::string_view separator) {
+    std::string text;
+    for (const ComboItem& item : items) {
+        if (!text.empty()) text += separator;
+        text += item.cliWord;
+    }
+    return text;
+}
+
+// The choices of a combo for the usage text: "WORD (TEXT)" where they differ.
+std::string choices(std::span<const ComboItem> items) {
+    std::string text;
+    for (const ComboItem& item : items) {
+        if (!text.empty()) text += ", ";
+        text += item.cliWord;
+        if (std::string_view(item.cliWord) != item.text) text += std::string(" (") + item.text + ")";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string searchCommandUsage(const SearchTabInfo& tab) {
+    const std::string command = std::string("  orvanix-cli ") + tab.command + " KEYWORD";
+    std::string usage = command;
+    if (hasModes(tab)) usage += " [--mode " + joined(tab.modeItems, "|") + "]";
+    usage += " [--count " + joined(tab.countItems, "|") + "]";
+    if (hasSites(tab)) usage += " [--site NAME=ADDRESS]...";
+    usage += std::string("\n      ") + tab.commandHelp + " As the window's tab \"" + tab.title +
+             "\".\n";
+    if (hasModes(tab)) {
+        usage += "      --mode WORD           " + choices(tab.modeItems) + "; the first is the default\n";
+    }
+    usage += "      --count N             " + choices(tab.countItems) + "; the first is the default\n";
+    if (hasSites(tab)) {
+        usage +=
+            "      --site NAME=ADDRESS   query this site; repeat for more, in order. Without\n"
+            "                            it: the ticked sites of db/wp.edb and xz.db beside\n"
+            "                            the program\n";
+    }
+    return usage;
+}
+
+int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& args,
+                     std::ostream& out, std::ostream& err) {
+    std::vector<std::string_view> known{"--count"};
+    if (hasModes(tab)) known.emplace_back("--mode");
+    if (hasSites(tab)) known.emplace_back("--site");
+    const std::optional<CommandWords> words = splitCommandWords(args, known, err);
+    if (!words) {
+        err << "usage:\n" << searchCommandUsage(tab);
+        return 2;
+    }
+
+    int countIndex = 0;
+    int modeIndex = 0;
+    std::optional<std::vector<SiteRecord>> sites;  // from --site, GBK
+    bool valid = true;
+    for (const auto& [name, value] : words->options) {
+        if (name == "--site") {
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos) {
+                err << "orvanix-cli: --site takes NAME=ADDRESS, got \"" << value << "\"\n";
+                valid = false;
+                continue;
+            }
+            if (!sites) sites.emplace();
+            sites->push_back(
+                {utf8ToGbk(value.substr(0, equals)), utf8ToGbk(value.substr(equals + 1))});
+            continue;
+        }
+        const bool mode = name == "--mode";
+        const std::optional<int> index =
+            itemIndex(cliWords(mode ? tab.modeItems : tab.countItems), value, name, err);
+        valid = valid && index.has_value();
+        (mode ? modeIndex : countIndex) = index.value_or(0);
+    }
+    if (!valid) {
+        err << "usage:\n" << searchCommandUsage(tab);
+        return 2;
+    }
+
+    ConsolePort::Controls controls;
+    controls.keyword = utf8ToGbk(words->keyword);
+    controls.countIndex = countIndex;
+    controls.countText = utf8ToGbk(tab.countItems[static_cast<std::size_t>(countIndex)].text);
+    if (hasModes(tab)) {
+        controls.modeIndex = modeIndex;
+        controls.modeText = utf8ToGbk(tab.modeItems[static_cast<std::size_t>(modeIndex)].text);
+    }
+    EngineContext context{endpoints(), {}};
+    if (sites) {
+        for (const SiteRecord& site : *sites) controls.checkedItems.push_back(site.name);
+        context.siteLookup = [sites = *sites](const std::vector<std::string>&) { return sites; };
+    } else if (hasSites(tab)) {
+        // As the window's list shows it right after loading: table order, file ticks.
+        controls.checkedItems = tickedNamesAfterLoad(siteTablePath(), checkedSitesPath());
+        context.siteLookup = [](const std::vector<std::string>& names) {
+            return tickedSitePairs(siteTablePath(), names);
+        };
+    }
+    const std::unique_ptr<SearchEngine> engine = tab.makeEngine(context);
+    std::vector<std::string> captions(tab.columns.begin(), tab.columns.end());
+    return runAndPrint(*engine, std::move(controls), captions, out, err);
+}
+
+}  // namespace orvanix

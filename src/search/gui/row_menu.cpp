@@ -1,0 +1,82 @@
+#include "search/gui/row_menu.h"
+
+#include <QAction>
+
+#include "app/gui/gbk_qstring.h"
+#include "app/gui/main_window.h"
+#include "search/gui/link_opening.h"
+#include "search/search_port.h"
+#include "search/search_tabs.h"
+#include "web/endpoints.h"
+#include "web/text_cut.h"
+
+namespace orvanix {
+
+QString netdiskHomeAddress(const Endpoints& table) {
+    return QStringLiteral("http://") + QString::fromStdString(table.host(Endpoint::netdisk)) +
+           QStringLiteral("/");
+}
+
+QString sharerHomeAddress(const Endpoints& table, const QString& link) {
+    const std::string user = textBetween(toGbk(link), "uk=", "&");
+    return QStringLiteral("http://") + QString::fromStdString(table.host(Endpoint::netdisk)) +
+           QStringLiteral("/share/home?uk=") + fromGbk(user);
+}
+
+namespace {
+
+// What an item does, on the GUI thread, with the tab's list.
+void perform(MainWindow& window, ReportList& list, const SearchTabInfo& tab, RowAction action) {
+    // The link cell of the selected row, read when the item is chosen; empty
+    // without a selection.
+    const QString link = list.rows().cell(list.currentRow(), tab.linkColumn);
+    switch (action) {
+        case RowAction::openLink:
+        case RowAction::openGoods:
+            openCutLink(window, link);
+            break;
+        case RowAction::downloadMagnet:
+            // Only a magnet link goes to the desktop's magnet handler; an empty
+            // cell or a cut that lost its link never does.
+            if (link.startsWith(QStringLiteral("magnet:"), Qt::CaseSensitive)) {
+                window.shell().open(link);
+            }
+            break;
+        case RowAction::copyLink:
+            window.shell().setClipboardText(link);
+            break;
+        case RowAction::watchOnline:
+            window.shell().setClipboardText(link);
+            window.shell().open(netdiskHomeAddress(endpoints()));
+            break;
+        case RowAction::openSharerHome:
+            window.shell().open(sharerHomeAddress(endpoints(), link));
+            break;
+        case RowAction::contact:
+            // The maker gives no contact link, so there is nothing to open.
+            break;
+        case RowAction::clearList:
+            list.rows().clear();
+            window.statusBar().setPart(kRowCountPart, QStringLiteral("0"));
+            break;
+        case RowAction::separator:
+            break;
+    }
+}
+
+}  // namespace
+
+void attachRowMenu(MainWindow& window, const SearchTabInfo& tab) {
+    ReportList& list = window.reportList(QString::fromUtf8(tab.controls.resultList));
+    for (const MenuItem& item : tab.menuItems) {
+        if (item.action == RowAction::separator) continue;
+        QAction* action =
+            window.menuAction(QString::fromUtf8(tab.menu), QString::fromUtf8(item.caption));
+        if (!action) qFatal("menu %s has no item %s", tab.menu, item.caption);
+        const RowAction what = item.action;
+        QObject::connect(action, &QAction::triggered, &window,
+                         [&window, &list, &tab, what] { perform(window, list, tab, what); });
+    }
+}
+
+}  // namespace orvanix

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace orvanix {
+
+class Endpoints;
+class MainWindow;
+struct SearchTabInfo;
+
+// The address of the Baidu netdisk home page that "在线观看|…" opens.
+QString netdiskHomeAddress(const Endpoints& table);
+
+// The share-home page of the user a share link names: "http://", the netdisk
+// host, "/share/home?uk=" and the text between "uk=" and the next "&" of the link
+// (empty when either is missing).
+QString sharerHomeAddress(const Endpoints& table, const QString& link);
+
+// Connects every item of the tab's list menu to its action. An item the window's
+// menu lacks is a wiring fault and stops the program.
+void attachRowMenu(MainWindow& window, const SearchTabInfo& tab);
+
+}  // namespace orvanix

@@ -1,0 +1,162 @@
+#include "search/search_tabs.h"
+
+#include <array>
+
+#include "app/settings_keys.h"
+#include "search/magnet_search.h"
+#include "search/netdisk_search.h"
+#include "web/endpoints.h"
+
+namespace orvanix {
+
+namespace {
+
+constexpr ComboItem kCounts20[] = {
+    {"20", "20"}, {"40", "40"}, {"60", "60"}, {"80", "80"}, {"100", "100"},
+};
+constexpr ComboItem kShareCounts[] = {
+    {"10", "10"}, {"20", "20"}, {"30", "30"}, {"40", "40"}, {"50", "50"},
+    {"60", "60"}, {"70", "70"}, {"80", "80"}, {"90", "90"}, {"100", "100"},
+};
+constexpr ComboItem kShoppingCounts[] = {
+    {"44", "44"}, {"88", "88"}, {"132", "132"}, {"176", "176"}, {"220", "220"}, {"264", "264"},
+};
+constexpr ComboItem kMagnetModes[] = {{"BT樱桃", "bt"}, {"DHT", "dht"}};
+constexpr ComboItem kShareModes[] = {{"模式一", "1"}, {"模式二", "2"}, {"模式三", "3"}};
+
+constexpr const char* kNetdiskColumns[] = {"序号",     "文件名",   "站点",
+                                           "文件大小", "上传日期", "网盘链接"};
+constexpr const char* kMagnetColumns[] = {"序号", "文件名", "文件大小", "收录时间", "磁链"};
+constexpr const char* kShareColumns[] = {"序号", "文件名", "文件大小", "收录时间", "网盘链接"};
+constexpr const char* kShoppingColumns[] = {"序号",     "商品名称", "原价",     "价格",    "销量",
+                                            "店铺名称", "类型",     "商品地址", "图片地址"};
+
+constexpr MenuItem kNetdiskMenu[] = {
+    {"打开网盘链接", RowAction::openLink},
+    {"", RowAction::separator},
+    {"清空所有项目", RowAction::clearList},
+};
+constexpr MenuItem kMagnetMenu[] = {
+    {"下载文件(必需安装迅雷或其它magnet工具)", RowAction::downloadMagnet},
+    {"复制链接", RowAction::copyLink},
+    {"在线观看|复制链接并打开百度网盘离线下载后可在线观看", RowAction::watchOnline},
+    {"", RowAction::separator},
+    {"全部清空", RowAction::clearList},
+};
+constexpr MenuItem kShareMenu[] = {
+    {"打开", RowAction::openLink},
+    {"打开此用户网盘分享主页", RowAction::openSharerHome},
+    {"", RowAction::separator},
+    {"清空", RowAction::clearList},
+};
+constexpr MenuItem kShoppingMenu[] = {
+    {"去淘宝看宝贝", RowAction::openGoods},
+    {"加Q群买便宜拿返利", RowAction::contact},
+    {"", RowAction::separator},
+    {"清空宝贝", RowAction::clearList},
+};
+
+std::unique_ptr<SearchEngine> makeNetdisk(const EngineContext& context) {
+    return std::make_unique<NetdiskSearch>(context.endpoints.host(Endpoint::webSearch),
+                                           context.siteLookup);
+}
+
+std::unique_ptr<SearchEngine> makeMagnet(const EngineContext& context) {
+    return std::make_unique<MagnetSearch>(context.endpoints.host(Endpoint::magnetBt),
+                                          context.endpoints.host(Endpoint::magnetDht));
+}
+
+const std::array<SearchTabInfo, kSearchTabs> kTabs{{
+    {
+        .page = kNetdiskTab,
+        .title = "网盘搜索区",
+        .description = "主流网盘搜索,支持自定义添加.",
+        .controls = {"编辑框_搜索的内容", "按钮_开始搜索_网盘搜索", "按钮_停止",
+                     "超级列表框_检索内容", "组合框4", nullptr, "选择列表框_网盘资源"},
+        .columns = kNetdiskColumns,
+        .countLabel = "每个网盘检索条目:",
+        .countItems = kCounts20,
+        .modeItems = {},
+        .settingsSection = setting::kNetdisk,
+        .linkColumn = 5,
+        .menu = "超级列表框菜单",
+        .menuItems = kNetdiskMenu,
+        .command = "netdisk",
+        .commandHelp = "Searches the netdisk sites for KEYWORD (hits per site: --count).",
+        .makeEngine = makeNetdisk,
+    },
+    {
+        .page = kMagnetTab,
+        .title = "★大片★资料★磁链搜索 ",
+        .description = "海量资源随心搜索,离线下载在线观看更方便.你懂得!",
+        .controls = {"编辑框_搜索的内容1", "按钮_开始搜索_磁链搜索", "按钮_停止1",
+                     "超级列表框_磁链检索内容", "组合框1", "组合框_模式", nullptr},
+        .columns = kMagnetColumns,
+        .countLabel = "搜索数量:",
+        .countItems = kCounts20,
+        .modeItems = kMagnetModes,
+        .settingsSection = setting::kMagnet,
+        .linkColumn = 4,
+        .menu = "磁链超级列表框",
+        .menuItems = kMagnetMenu,
+        .command = "magnet",
+        .commandHelp = "Searches magnet links for KEYWORD on the site --mode names; BT樱桃 gives "
+                       "20 a page, DHT 10.",
+        .makeEngine = makeMagnet,
+    },
+    {
+        .page = kShareTab,
+        .title = "百度网盘搜索",
+        .description = "百度网盘;海量资源;想存就存;想看就看.",
+        .controls = {"编辑框_搜索的内容2", "按钮_开始搜索_百度网盘搜索", "按钮_停止2",
+                     "超级列表框_百度网盘检索内容", "组合框2", "组合框_百度云模式", nullptr},
+        .columns = kShareColumns,
+        .countLabel = "搜索数量:",
+        .countItems = kShareCounts,
+        .modeItems = kShareModes,
+        .settingsSection = setting::kShare,
+        .linkColumn = 4,
+        .menu = "百度网盘右键",
+        .menuItems = kShareMenu,
+        .command = "share",
+        .commandHelp = "Searches netdisk shares for KEYWORD from the source --mode names, 10 a "
+                       "page.",
+        .makeEngine = nullptr,
+    },
+    {
+        .page = kShoppingTab,
+        .title = "淘宝/天猫商品搜索",
+        .description = "直接点击销量或价格可进行排序搜索",
+        .controls = {"编辑框_搜索的内容_购物", "按钮_开始搜索_购物", "按钮_停止3",
+                     "超级列表框_商品搜索", "组合框3", nullptr, nullptr},
+        .columns = kShoppingColumns,
+        .countLabel = "商品数:",
+        .countItems = kShoppingCounts,
+        .modeItems = {},
+        .settingsSection = setting::kShopping,
+        .linkColumn = 7,
+        .menu = "商品搜索",
+        .menuItems = kShoppingMenu,
+        .command = "shop",
+        .commandHelp = "Searches goods for KEYWORD, 44 a page.",
+        .makeEngine = nullptr,
+    },
+}};
+
+}  // namespace
+
+std::span<const SearchTabInfo> searchTabs() {
+    return kTabs;
+}
+
+const SearchTabInfo& searchTab(int page) {
+    return kTabs.at(static_cast<std::size_t>(page));
+}
+
+std::vector<std::string_view> itemTexts(std::span<const ComboItem> items) {
+    std::vector<std::string_view> texts;
+    for (const ComboItem& item : items) texts.emplace_back(item.text);
+    return texts;
+}
+
+}  // namespace orvanix

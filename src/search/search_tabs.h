@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/netdisk_search.h"
+#include "search/search_frame.h"
+
+namespace orvanix {
+
+class Endpoints;
+
+inline constexpr int kNetdiskTab = 0;
+inline constexpr int kMagnetTab = 1;
+inline constexpr int kShareTab = 2;
+inline constexpr int kShoppingTab = 3;
+inline constexpr int kSearchTabs = 4;
+
+// The actions a result list's menu offers. Each tab's menu names the ones it has;
+// the window connects every one of them (a menu item without its action is a
+// wiring fault that a test finds).
+enum class RowAction {
+    separator,       // not an action: a line between items
+    openLink,        // the row's link in the web browser (http and https only)
+    downloadMagnet,  // the row's link to the desktop's magnet handler (magnet: only)
+    copyLink,        // the row's link to the clipboard
+    watchOnline,     // copy the link, then open the netdisk home page
+    openSharerHome,  // the share-home page of the user named in the link ("uk=")
+    openGoods,       // hide the picture preview, then open the row's link
+    contact,         // the maker's contact link
+    clearList,       // empty the list, row count "0"
+};
+
+struct MenuItem {
+    const char* caption;  // UTF-8; unused for a separator
+    RowAction action;
+};
+
+// A combo item: its text (UTF-8) and the word the command line uses for it.
+struct ComboItem {
+    const char* text;
+    const char* cliWord;
+};
+
+// The names (UTF-8 objectNames) of a tab's controls; nullptr: the tab has none.
+struct TabControls {
+    const char* keywordBox;
+    const char* startButton;
+    const char* stopButton;
+    const char* resultList;
+    const char* countCombo;
+    const char* modeCombo;
+    const char* checkList;
+};
+
+// What an engine is made from: the hosts, and for the netdisk search where its
+// site addresses come from.
+struct EngineContext {
+    const Endpoints& endpoints;
+    NetdiskSearch::SiteLookup siteLookup;
+};
+
+// Everything about one search tab, in one place: the page builder, settings,
+// search control, the menus and the command line all read it.
+struct SearchTabInfo {
+    int page;                 // index in the tab control
+    const char* title;        // the tab's caption (UTF-8)
+    const char* description;  // status part 5 while the page is shown (UTF-8)
+    TabControls controls;
+    std::span<const char* const> columns;  // column captions (UTF-8), column 0 first
+    const char* countLabel;                // the caption before the count combo
+    std::span<const ComboItem> countItems;
+    std::span<const ComboItem> modeItems;  // empty: the tab has no mode combo
+    std::string_view settingsSection;      // GBK section of config.ini
+    int linkColumn;                        // the column the menu's link actions use
+    const char* menu;                      // the list's popup menu caption (UTF-8)
+    std::span<const MenuItem> menuItems;
+    const char* command;  // the orvanix-cli subcommand
+    const char* commandHelp;
+    std::unique_ptr<SearchEngine> (*makeEngine)(const EngineContext& context);
+};
+
+// The four search tabs, by page index.
+std::span<const SearchTabInfo> searchTabs();
+const SearchTabInfo& searchTab(int page);
+
+// The texts of a combo's items, in order.
+std::vector<std::string_view> itemTexts(std::span<const ComboItem> items);
+
+}  // namespace orvanix
