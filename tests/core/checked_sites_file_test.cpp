@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "core/site_test_dir.h"
+#include "support/temp_dir.h"
 #include "sites/checked_sites.h"
 
 namespace orvanix {
 namespace {
 
 using test::readBytes;
-using test::SiteTestDir;
+using test::TempDir;
 using test::writeBytes;
 
 using Names = std::vector<std::string>;
@@ -39,7 +39,7 @@ TEST(CheckedSitesText, SplitsAtCrLfOnly) {
 }
 
 TEST(CheckedSitesFile, WriteReplacesTheWholeFileAndReadsBack) {
-    SiteTestDir dir;
+    TempDir dir;
     const std::string path = dir.file("xz.db");
 
     EXPECT_TRUE(readCheckedSites(path).empty());  // no file: nothing ticked
@@ -60,14 +60,14 @@ TEST(CheckedSitesFile, WriteReplacesTheWholeFileAndReadsBack) {
 }
 
 TEST(CheckedSitesFile, ReadStopsAtAZeroByte) {
-    SiteTestDir dir;
+    TempDir dir;
     const std::string path = dir.file("xz.db");
     writeBytes(path, std::string("A\r\nB\0C\r\n", 8));
     EXPECT_EQ(readCheckedSites(path), (Names{"A", "B"}));
 }
 
 TEST(CheckedSitesFile, FailedWriteReportsItAndLeavesNoTemporaryFile) {
-    SiteTestDir dir;
+    TempDir dir;
     const std::string missingFolder = dir.file("gone/xz.db");
     EXPECT_FALSE(writeCheckedSites(missingFolder, {"A"}));
 

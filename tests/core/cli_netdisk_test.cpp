@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "cli_runner.h"
-#include "search_temp_dir.h"
+#include "support/temp_dir.h"
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"
 #include "support/fixture_server.h"
@@ -48,7 +48,7 @@ protected:
         return test::runProgram(program, args, dir.file("endpoints.ini"), dir.path());
     }
 
-    test::SearchTempDir dir;
+    test::TempDir dir;
     test::FixtureServer server;
 };
 

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace orvanix {
 namespace {
 
@@ -25,11 +27,8 @@ std::string numbered(char prefix, int n) {
 class IniFileTest : public testing::Test {
 protected:
     IniFileTest() {
-        char pattern[] = "/tmp/orvanix-ini-XXXXXX";
-        dir = ::mkdtemp(pattern);
         path = dir + "/config.ini";
     }
-    ~IniFileTest() override { fs::remove_all(dir); }
 
     static std::string contents(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
@@ -46,7 +45,8 @@ protected:
         return names;
     }
 
-    std::string dir;
+    test::TempDir temp;
+    std::string dir = temp.path();
     std::string path;
 };
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "cli_runner.h"
-#include "search_temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"
 
@@ -48,7 +48,7 @@ protected:
         return result;
     }
 
-    test::SearchTempDir dir;
+    test::TempDir dir;
     test::FixtureServer server;
 };
 

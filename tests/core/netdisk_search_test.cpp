@@ -6,7 +6,7 @@
 
 #include "search/netdisk_search.h"
 #include "search_fake_port.h"
-#include "search_temp_dir.h"
+#include "support/temp_dir.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
 #include "support/fixture_server.h"
@@ -89,7 +89,7 @@ protected:
     std::map<std::string, std::string> pages{{"pan.a.example", "site_a.html"},
                                              {"pan.b.example", "site_b.html"},
                                              {"pan.none.example", "no_hits.html"}};
-    test::SearchTempDir dir;
+    test::TempDir dir;
     test::FixtureServer server;
     test::FakeSearchPort port{6};
 };

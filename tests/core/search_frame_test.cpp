@@ -72,6 +72,27 @@ TEST_F(SearchFrameTest, StopDuringAFetchListsNothingMoreAndSkipsTheEndSteps) {
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+TEST_F(SearchFrameTest, StopWhileAPageIsCutAddsNothingOfThatPage) {
+    // The stop comes while the second record of page 2 is cut.
+    class StoppingEngine : public PagesEngine {
+    public:
+        StoppingEngine(std::string base, StopToken& stop) : PagesEngine(std::move(base), 3), stop_(stop) {}
+        RowCells rowOf(std::string_view record, const PageRequest& request) const override {
+            if (request.label == "page2" && ++cut_ == 2) stop_.requestStop();
+            return PagesEngine::rowOf(record, request);
+        }
+
+    private:
+        StopToken& stop_;
+        mutable int cut_ = 0;
+    };
+    server.route("/p2", test::FixtureResponse::page("<li><b>c</b></li><li><b>d</b></li><li><b>e</b></li>"));
+    StoppingEngine engine(server.baseUrl(), *stop);
+    runSearch(engine, port, *stop);
+    EXPECT_EQ(port.rows(), (std::vector<Row>{{"1", "a", "page1"}, {"2", "b", "page1"}}));
+    EXPECT_EQ(port.log(), (std::vector<std::string>{"clear", "row 1", "row 2"}));
+}
+
 TEST_F(SearchFrameTest, StopAbortsAHangingFetchAndTheWorkerEnds) {
     server.route("/p2", test::FixtureResponse::hang());
     PagesEngine engine(server.baseUrl(), 3);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/site_test_dir.h"
+#include "support/temp_dir.h"
 #include "support/paths.h"
 
 namespace orvanix {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/site_test_dir.h"
+#include "support/temp_dir.h"
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
@@ -21,7 +21,7 @@ protected:
                                             {"", "empty.com"}}));
     }
 
-    test::SiteTestDir dir;
+    test::TempDir dir;
     std::string table = dir.file("wp.edb");
     std::string checked = dir.file("xz.db");
 };

@@ -8,13 +8,13 @@
 #include <map>
 #include <thread>
 
-#include "core/site_test_dir.h"
+#include "support/temp_dir.h"
 
 namespace orvanix {
 namespace {
 
 using test::readBytes;
-using test::SiteTestDir;
+using test::TempDir;
 using test::writeBytes;
 
 const std::string kBaidu = "\xB0\xD9\xB6\xC8";    // 百度 in GBK
@@ -28,7 +28,7 @@ protected:
         return table;
     }
 
-    SiteTestDir dir;
+    TempDir dir;
     std::string table = dir.file("wp.edb");
 };
 
@@ -83,7 +83,7 @@ TEST_F(SiteTableTest, CreateNeverReplacesAnExistingFile) {
 // Files that are no usable site table: every operation fails and not one byte of
 // the file changes.
 TEST_F(SiteTableTest, UnusableFilesAreLeftAsTheyAre) {
-    SiteTestDir source;
+    TempDir source;
     const std::string good = source.file("good.edb");
     ASSERT_TRUE(createSiteTable(good, {{"a", "a.com"}, {"b", "b.com"}}));
     const std::string valid = readBytes(good);

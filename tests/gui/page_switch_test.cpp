@@ -88,7 +88,7 @@ TEST_F(PageSwitch, FeedbackPageShowsTheServedPage) {
     server.route("/orvlune/access/index.php",
                  FixtureResponse::page("<html><head><title>feedback-fixture</title></head>"
                                        "<body><h1>Feedback</h1></body></html>"));
-    const std::string endpointsFile = (dir / "endpoints.ini").string();
+    const std::string endpointsFile = dir.file("endpoints.ini");
     std::ofstream(endpointsFile) << "[endpoints]\nmaker=" << server.hostAndPort() << "\n";
     ::setenv("ORVANIX_ENDPOINTS", endpointsFile.c_str(), 1);
     if (endpointHost(Endpoint::maker) != server.hostAndPort()) {

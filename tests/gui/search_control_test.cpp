@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "app/gui/event_map.h"
+#include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
 #include "fake_shell.h"
@@ -25,6 +26,7 @@
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
 #include "support/fixture_server.h"
+#include "support/temp_dir.h"
 #include "support/paths.h"
 #include "web/code_page.h"
 
@@ -82,10 +84,7 @@ protected:
         attachSearch(window, processState());
         control = SearchControl::of(window);
 
-        dir = std::filesystem::temp_directory_path() /
-              ("orvanix-search-gui-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir);
-        tablePath = (dir / "wp.edb").string();
+        tablePath = dir.file("wp.edb");
 
         server.route("/s", [this](const test::RecordedRequest& request) {
             const std::string target = request.target();
@@ -125,8 +124,6 @@ protected:
         gate.open();
         server.stop();  // ends hung replies, so every worker can finish
         EXPECT_TRUE(QTest::qWaitFor([] { return SearchControl::runningWorkers() == 0; }, 15000));
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     // The site table and page 0's check list: (name, address, ticked).
@@ -179,7 +176,7 @@ protected:
     MainWindow window;
     SearchControl* control = nullptr;
     test::FixtureServer server;
-    std::filesystem::path dir;
+    test::TempDir dir;
     std::string tablePath;
     Gate gate;
     Gate* gateA = nullptr;
@@ -331,6 +328,50 @@ TEST_F(SearchControlTest, ClearingDuringASearchRestartsTheNumbering) {
     ASSERT_TRUE(finished());
     EXPECT_EQ(column(0, 0), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(status(3), u("3"));
+}
+
+// While a worker cuts a page, the user empties the list and another worker adds
+// rows: the page still lands whole, numbered after the rows present at that moment,
+// each record's cells in its own row.
+TEST_F(SearchControlTest, APageLandsWholeWhateverHappensWhileItIsCut) {
+    class InterruptedEngine : public ListPagesEngine {
+    public:
+        InterruptedEngine(std::string base, ReportList& list)
+            : ListPagesEngine(std::move(base)), list_(list) {}
+        std::optional<PageRequest> nextPage(SearchPort& port) override {
+            if (done_) return std::nullopt;
+            done_ = true;
+            return ListPagesEngine::nextPage(port);
+        }
+        RowCells rowOf(std::string_view record, const PageRequest& request) const override {
+            if (!interrupted_) {
+                interrupted_ = true;
+                callOnGui(QCoreApplication::instance(), [this] {
+                    list_.rows().clear();
+                    for (const char* cell : {"o1", "o2", "o3"}) {
+                        list_.rows().setCell(list_.rows().appendRow(u("0")), 1, u(cell));
+                    }
+                });
+            }
+            return ListPagesEngine::rowOf(record, request);
+        }
+
+    private:
+        ReportList& list_;
+        bool done_ = false;
+        mutable bool interrupted_ = false;
+    };
+    ReportList& magnetList = list(kMagnetTab);
+    for (int i = 0; i < 5; ++i) magnetList.rows().appendRow(u("old"));
+    const std::string base = server.baseUrl();
+    control->setEngine(kMagnetTab, [base, &magnetList] {
+        return std::make_unique<InterruptedEngine>(base + "/tab1", magnetList);
+    });
+    startButton(kMagnetTab)->click();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(column(kMagnetTab, 0), (QStringList{"0", "0", "0", "4", "5"}));
+    EXPECT_EQ(column(kMagnetTab, 1), (QStringList{"o1", "o2", "o3", "x", "y"}));
+    EXPECT_EQ(status(3), u("5"));
 }
 
 TEST_F(SearchControlTest, OpenLinkOpensOnlyWebAddresses) {

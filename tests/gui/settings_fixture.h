@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "app/gui/event_map.h"
@@ -18,6 +17,7 @@
 #include "fake_shell.h"
 #include "sites/gui/site_list.h"
 #include "sites/gui/site_list_state.h"
+#include "support/temp_dir.h"
 #include "web/code_page.h"
 
 namespace orvanix::test {
@@ -36,12 +36,8 @@ inline std::string gbk(const char* utf8) {
 class SettingsFixture : public testing::Test {
 protected:
     SettingsFixture() {
-        std::random_device random;
-        dir = std::filesystem::temp_directory_path() /
-              ("orvanix-settings-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(dir);
         ProcessState& state = processState();
-        state.runDirectory = dir.string();
+        state.runDirectory = dir.path();
         state.settingsPath = configPath();
         state.dbDirectory.clear();
         window.setShell(std::make_unique<FakeShell>(shell));
@@ -59,11 +55,9 @@ protected:
         state.runDirectory.clear();
         state.settingsPath.clear();
         state.dbDirectory.clear();
-        std::error_code error;
-        std::filesystem::remove_all(dir, error);
     }
 
-    std::string configPath() const { return (dir / "config.ini").string(); }
+    std::string configPath() const { return dir.file("config.ini"); }
 
     std::string config() const {
         std::ifstream file(configPath(), std::ios::binary);
@@ -81,7 +75,7 @@ protected:
         return found;
     }
 
-    std::filesystem::path dir;
+    TempDir dir;
     const std::uint64_t loadsBefore = siteListLoadsStarted();
     FakeShell::Log shell;
     MainWindow window;

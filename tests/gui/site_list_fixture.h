@@ -8,7 +8,7 @@
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
-#include "core/site_test_dir.h"
+#include "support/temp_dir.h"
 #include "fake_shell.h"
 #include "sites/gui/message_port.h"
 #include "sites/gui/site_list.h"
@@ -47,8 +47,8 @@ class SiteListFixture : public testing::Test {
 protected:
     SiteListFixture() {
         ProcessState& state = processState();
-        state.runDirectory = dir.path().string();
-        state.dbDirectory = dir.path().string() + "/";
+        state.runDirectory = dir.path();
+        state.dbDirectory = dir.path() + "/";
         state.settingsPath = dir.file("config.ini");
         window.setShell(std::make_unique<FakeShell>(shell));
         wireEventMap(window, state);
@@ -101,7 +101,7 @@ protected:
         list().item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
 
-    SiteTestDir dir;
+    TempDir dir;
     const std::uint64_t loadsBefore = siteListLoadsStarted();
     FakeShell::Log shell;
     FakeMessages::Log messages;

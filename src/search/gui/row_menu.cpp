@@ -74,6 +74,7 @@ void attachRowMenu(MainWindow& window, const SearchTabInfo& tab) {
             window.menuAction(QString::fromUtf8(tab.menu), QString::fromUtf8(item.caption));
         if (!action) qFatal("menu %s has no item %s", tab.menu, item.caption);
         const RowAction what = item.action;
+        action->setProperty(kRowActionProperty, static_cast<int>(what));
         QObject::connect(action, &QAction::triggered, &window,
                          [&window, &list, &tab, what] { perform(window, list, tab, what); });
     }

@@ -16,6 +16,9 @@ QString netdiskHomeAddress(const Endpoints& table);
 // (empty when either is missing).
 QString sharerHomeAddress(const Endpoints& table, const QString& link);
 
+// The property an item carries once its action is connected: the RowAction, as int.
+inline constexpr const char* kRowActionProperty = "rowAction";
+
 // Connects every item of the tab's list menu to its action. An item the window's
 // menu lacks is a wiring fault and stops the program.
 void attachRowMenu(MainWindow& window, const SearchTabInfo& tab);
