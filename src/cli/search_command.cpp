@@ -56,8 +56,8 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
     if (hasModes(tab)) usage += " [--mode " + joined(tab.modeItems, "|") + "]";
     usage += " [--count " + joined(tab.countItems, "|") + "]";
     if (hasSites(tab)) usage += " [--site NAME=ADDRESS]...";
-    usage += std::string("\n      ") + tab.commandHelp + " As the window's tab \"" + tab.title +
-             "\".\n";
+    usage += std::string("\n      ") + tab.commandHelp + "\n      As the window's tab \"" +
+             tab.title + "\".\n";
     if (hasModes(tab)) {
         usage += "      --mode WORD           " + choices(tab.modeItems) + "; the first is the default\n";
     }

@@ -1,6 +1,5 @@
 #include "search/magnet_sources.h"
 
-#include <charconv>
 #include <cstddef>
 
 #include "web/html_to_text.h"
@@ -61,32 +60,32 @@ constexpr FieldRule kBtFields[] = {
      .left = kSizeMarker,
      .right = kFieldEnd,
      .finish = openTagToText,
-     .fromDecoded = true},
+     .from = CutFrom::percentDecoded},
     {.column = kMagnetDate,
      .left = kAddedMarker,
      .right = kFieldEnd,
      .finish = openTagToText,
-     .fromDecoded = true},
+     .from = CutFrom::percentDecoded},
     {.column = kMagnetLink,
      .left = "name=\"rsrc\" data-hash=\"",
      .right = "\">",
      .finish = btLinkCell,
-     .fromDecoded = true},
+     .from = CutFrom::percentDecoded},
 };
 
 constexpr FieldRule kDhtFields[] = {
     {.column = kMagnetName, .left = "<li>", .right = "</li>", .finish = decodedCell},
-    {.column = kMagnetSize, .left = kSizeMarker, .right = kHeatMarker, .fromDecoded = true},
+    {.column = kMagnetSize, .left = kSizeMarker, .right = kHeatMarker, .from = CutFrom::percentDecoded},
     {.column = kMagnetDate,
      .left = "<span class=\"ctime\">",
      .right = "</span>",
      .finish = textCell,
-     .fromDecoded = true},
+     .from = CutFrom::percentDecoded},
     {.column = kMagnetLink,
      .left = "<a class=\"title\" href=\"magnet",
      .right = "\">\xB4\xC5\xC1\xA6\xC1\xB4\xBD\xD3",  // ">磁力链接
      .finish = dhtLinkCell,
-     .fromDecoded = true},
+     .from = CutFrom::percentDecoded},
 };
 
 // The BT樱桃 site sends UTF-8, so its right record marker "磁力链接</span>" is
@@ -104,17 +103,6 @@ std::string_view magnetDescription(MagnetSource source) {
 int magnetPageCount(MagnetSource source, int count) {
     const int divisor = source == MagnetSource::bt ? 20 : 10;
     return count > 0 ? count / divisor : 0;
-}
-
-int magnetCountFromText(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && text[start] == ' ') ++start;
-    if (start < text.size() && text[start] == '+') ++start;
-    int count = 0;
-    const char* first = text.data() + start;
-    const char* last = text.data() + text.size();
-    if (std::from_chars(first, last, count).ec != std::errc{}) return 0;
-    return count;
 }
 
 std::string magnetPageAddress(MagnetSource source, std::string_view host, std::string_view keyword,

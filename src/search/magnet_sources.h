@@ -26,10 +26,6 @@ std::string_view magnetDescription(MagnetSource source);
 // count divided by 20 (BT樱桃) or 10 (DHT); none for a count below the divisor.
 int magnetPageCount(MagnetSource source, int count);
 
-// The count combo's text taken as a number: its leading decimal digits (after
-// blanks, with an optional sign); 0 when it holds none or they do not fit an int.
-int magnetCountFromText(std::string_view text);
-
 // The address of result page `page` (from 1) for a GBK keyword, whose UTF-8 bytes
 // are all percent-encoded.
 std::string magnetPageAddress(MagnetSource source, std::string_view host, std::string_view keyword,

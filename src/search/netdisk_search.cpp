@@ -41,7 +41,7 @@ constexpr FieldRule kFields[] = {
     {kNetdiskLink, "\"url\":\"", "\"}'><a class=\""},
     {kNetdiskDate, "&nbsp;2", "&nbsp;</span><div class=", dateCell},
     {kNetdiskSize, "\xB4\xF3\xD0\xA1:", "B", orNotGiven},  // 大小:
-    {kSiteRecord, {}, {}, nullptr, true},
+    {kSiteRecord, {}, {}, nullptr, CutFrom::label},
     {kNetdiskTitle, "title\":\"", ",\"url\":\"", titleCell},
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "search/search_texts.h"
+#include "web/escape_decoding.h"
 #include "web/http_request.h"
 #include "web/page_fetch.h"
 #include "web/text_cut.h"
@@ -24,16 +25,28 @@ RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields
     int columns = 1;
     for (const FieldRule& field : fields) columns = std::max(columns, field.column + 1);
     RowCells cells(static_cast<std::size_t>(columns));
-    std::optional<std::string> decoded;  // made on first use, once per record
+    // The decoded forms are made on first use, once per record.
+    std::optional<std::string> percentDecoded;
+    std::optional<std::string> escapeDecoded;
     for (const FieldRule& field : fields) {
         std::string& cell = cells[static_cast<std::size_t>(field.column)];
-        if (field.fromLabel) {
-            cell = label;
-            continue;
+        std::string_view source = record;
+        switch (field.from) {
+            case CutFrom::label:
+                cell = label;
+                continue;
+            case CutFrom::percentDecoded:
+                if (!percentDecoded) percentDecoded = percentDecoding(record);
+                source = *percentDecoded;
+                break;
+            case CutFrom::escapeDecoded:
+                if (!escapeDecoded) escapeDecoded = escapeDecoding(record);
+                source = *escapeDecoded;
+                break;
+            case CutFrom::record:
+                break;
         }
-        if (field.fromDecoded && !decoded) decoded = percentDecoding(record);
-        cell = textBetween(field.fromDecoded ? std::string_view(*decoded) : record, field.left,
-                           field.right);
+        cell = textBetween(source, field.left, field.right);
         if (field.finish) cell = field.finish(std::move(cell));
     }
     return cells;

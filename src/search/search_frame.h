@@ -18,6 +18,14 @@ struct PageRequest {
     std::string label;
 };
 
+// What a column's markers cut from.
+enum class CutFrom {
+    record,          // the record as received
+    percentDecoded,  // the record's percent decoding (escapes decoded, UTF-8 to GBK)
+    escapeDecoded,   // the record's escape decoding ("%uXXXX", "\uXXXX" and the like)
+    label,           // no cut: the cell is the page request's label
+};
+
 // How one column of a row is filled from its record.
 struct FieldRule {
     int column;
@@ -25,11 +33,7 @@ struct FieldRule {
     std::string_view left, right;
     // Turns the cut into the cell (percent decoding, fallbacks); nullptr keeps it.
     std::string (*finish)(std::string cut) = nullptr;
-    // The cell is the page request's label instead of a cut.
-    bool fromLabel = false;
-    // The cut is made in the record's percent decoding (escapes decoded, UTF-8
-    // converted to GBK) instead of in the record as received.
-    bool fromDecoded = false;
+    CutFrom from = CutFrom::record;
 };
 
 // How a page is cut into records and records into cells.

@@ -5,6 +5,7 @@
 #include "app/settings_keys.h"
 #include "search/magnet_search.h"
 #include "search/netdisk_search.h"
+#include "search/share_search.h"
 #include "web/endpoints.h"
 
 namespace orvanix {
@@ -66,6 +67,13 @@ std::unique_ptr<SearchEngine> makeMagnet(const EngineContext& context) {
                                           context.endpoints.host(Endpoint::magnetDht));
 }
 
+std::unique_ptr<SearchEngine> makeShare(const EngineContext& context) {
+    const Endpoints& hosts = context.endpoints;
+    return std::make_unique<ShareSearch>(ShareHosts{hosts.host(Endpoint::shareApi),
+                                                    hosts.host(Endpoint::shareSite1),
+                                                    hosts.host(Endpoint::shareSite2)});
+}
+
 const std::array<SearchTabInfo, kSearchTabs> kTabs{{
     {
         .page = kNetdiskTab,
@@ -121,7 +129,7 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .command = "share",
         .commandHelp = "Searches netdisk shares for KEYWORD from the source --mode names, 10 a "
                        "page.",
-        .makeEngine = nullptr,
+        .makeEngine = makeShare,
     },
     {
         .page = kShoppingTab,

@@ -24,38 +24,10 @@ const char* const kBtText =
     "生成。";
 const char* const kDhtText = "基于DHT协议的BT资源搜索引擎，国外网站搜索速度较慢..";
 
-// The magnet tab's controls: keyword, count text and mode index, which the
-// servers' handlers may change while a search runs.
+// The magnet tab's controls, which the servers' handlers may change while a search runs.
 class MagnetPort : public test::FakeSearchPort {
 public:
     MagnetPort() : FakeSearchPort(5) {}
-
-    void setKeywordUtf8(const std::string& utf8) {
-        std::lock_guard lock(mutex_);
-        keyword_ = utf8ToGbk(utf8);
-    }
-    void setMode(int index) { mode_ = index; }
-
-    std::string keyword() override {
-        std::lock_guard lock(mutex_);
-        return keyword_;
-    }
-    int selectedIndex(Combo combo) override {
-        return combo == Combo::Mode ? mode_.load() : FakeSearchPort::selectedIndex(combo);
-    }
-
-    std::vector<std::string> statusLog() const {
-        std::vector<std::string> status;
-        for (const std::string& entry : log()) {
-            if (entry.rfind("status", 0) == 0) status.push_back(entry);
-        }
-        return status;
-    }
-
-private:
-    std::mutex mutex_;
-    std::string keyword_;
-    std::atomic<int> mode_{0};
 };
 
 std::string fixture(const std::string& name) {
@@ -69,7 +41,7 @@ test::FixtureResponse served(const std::string& name) {
 class MagnetSearchTest : public testing::Test {
 protected:
     MagnetSearchTest() {
-        port.setKeywordUtf8("中");
+        port.setKeyword("中");
         port.setCount("20");
     }
 
@@ -139,7 +111,7 @@ TEST_F(MagnetSearchTest, KeywordIsSentAsPercentEncodedUtf8) {
     port.setMode(0);
     for (const auto& [keyword, code] : cases) {
         bt.clearRequests();
-        port.setKeywordUtf8(keyword);
+        port.setKeyword(keyword);
         run();
         EXPECT_EQ(targets(bt),
                   std::vector<std::string>{std::string("/search?keyword=") + code + "&p=1"})
@@ -265,7 +237,7 @@ TEST_F(MagnetSearchTest, KeywordIsReadBeforeEveryPage) {
     std::atomic<int> seen{0};
     btPages({{"1", served("no_records.html")}, {"2", served("no_records.html")}});
     onBtRequest = [this, &seen](const test::RecordedRequest&) {
-        if (++seen == 1) port.setKeywordUtf8("ab");
+        if (++seen == 1) port.setKeyword("ab");
     };
     port.setCount("40");
     run();
@@ -278,7 +250,7 @@ TEST(MagnetCount, ComboTextTakenAsNumber) {
         {"20", 20},  {"100", 100}, {"", 0},      {"abc", 0},
         {" 40", 40}, {"60x", 60},  {"-20", -20}, {"99999999999", 0},
     };
-    for (const auto& [text, count] : cases) EXPECT_EQ(magnetCountFromText(text), count) << text;
+    for (const auto& [text, count] : cases) EXPECT_EQ(countFromText(text), count) << text;
     EXPECT_EQ(magnetPageCount(MagnetSource::bt, 39), 1);
     EXPECT_EQ(magnetPageCount(MagnetSource::dht, 39), 3);
     EXPECT_EQ(magnetPageCount(MagnetSource::dht, -20), 0);

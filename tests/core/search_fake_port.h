@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -19,17 +20,27 @@ public:
 
     explicit FakeSearchPort(int columns) : columns_(columns) {}
 
-    // Control values, given as UTF-8.
-    void setKeyword(const std::string& utf8) { keyword_ = utf8ToGbk(utf8); }
+    // Control values, given as UTF-8; keyword and mode may change while a search runs.
+    void setKeyword(const std::string& utf8) {
+        std::lock_guard lock(mutex_);
+        keyword_ = utf8ToGbk(utf8);
+    }
     void setCount(std::string text) { count_ = std::move(text); }
+    void setMode(int index) { mode_ = index; }
     void setChecked(const std::vector<std::string>& utf8Names) {
         checked_.clear();
         for (const auto& name : utf8Names) checked_.push_back(utf8ToGbk(name));
     }
 
-    std::string keyword() override { return keyword_; }
+    std::string keyword() override {
+        std::lock_guard lock(mutex_);
+        return keyword_;
+    }
     std::string selectedItemText(Combo) override { return count_; }
-    int selectedIndex(Combo) override { return count_.empty() ? -1 : 0; }
+    int selectedIndex(Combo combo) override {
+        if (combo == Combo::Mode) return mode_.load();
+        return count_.empty() ? -1 : 0;
+    }
     std::vector<std::string> checkedItems() override { return checked_; }
     void clearRows() override {
         std::lock_guard lock(mutex_);
@@ -64,6 +75,14 @@ public:
         std::lock_guard lock(mutex_);
         return rows_;
     }
+    // The "status P TEXT" entries of the log.
+    std::vector<std::string> statusLog() const {
+        std::vector<std::string> status;
+        for (const std::string& entry : log()) {
+            if (entry.rfind("status", 0) == 0) status.push_back(entry);
+        }
+        return status;
+    }
     // "clear", "row N", "status P TEXT", "enable" in the order they happened.
     std::vector<std::string> log() const {
         std::lock_guard lock(mutex_);
@@ -72,6 +91,7 @@ public:
 
 private:
     int columns_;
+    std::atomic<int> mode_{0};
     std::string keyword_;
     std::string count_;
     std::vector<std::string> checked_;

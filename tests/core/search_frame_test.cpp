@@ -28,7 +28,7 @@ public:
     const RecordRule& records() const override { return kRule; }
 
 private:
-    static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"}, {2, {}, {}, nullptr, true}};
+    static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"}, {2, {}, {}, nullptr, CutFrom::label}};
     static constexpr RecordRule kRule{"<li>", "</li>", kFields};
     std::string base_;
     int pages_;
