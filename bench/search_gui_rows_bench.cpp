@@ -82,6 +82,8 @@ void listRows(int rows, bool cellByCell = false) {
             }
         }
         done = true;
+        // Wakes the loop below, which otherwise sleeps until its next timer.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
     QEventLoop loop;
     while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
