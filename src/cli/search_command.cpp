@@ -21,6 +21,15 @@ bool hasModes(const SearchTabInfo& tab) {
 bool hasSites(const SearchTabInfo& tab) {
     return tab.controls.checkList != nullptr;
 }
+bool hasSorts(const SearchTabInfo& tab) {
+    return !tab.sortItems.empty();
+}
+
+std::vector<std::string_view> sortWords(const SearchTabInfo& tab) {
+    std::vector<std::string_view> words;
+    for (const SortItem& item : tab.sortItems) words.emplace_back(item.cliWord);
+    return words;
+}
 
 std::vector<std::string_view> cliWords(std::span<const ComboItem> items) {
     std::vector<std::string_view> words;
@@ -55,6 +64,13 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
     std::string usage = command;
     if (hasModes(tab)) usage += " [--mode " + joined(tab.modeItems, "|") + "]";
     usage += " [--count " + joined(tab.countItems, "|") + "]";
+    if (hasSorts(tab)) {
+        usage += " [--sort";
+        for (const SortItem& item : tab.sortItems) {
+            usage += std::string(&item == tab.sortItems.data() ? " " : "|") + item.cliWord;
+        }
+        usage += "]";
+    }
     if (hasSites(tab)) usage += " [--site NAME=ADDRESS]...";
     usage += std::string("\n      ") + tab.commandHelp + "\n      As the window's tab \"" +
              tab.title + "\".\n";
@@ -62,6 +78,14 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
         usage += "      --mode WORD           " + choices(tab.modeItems) + "; the first is the default\n";
     }
     usage += "      --count N             " + choices(tab.countItems) + "; the first is the default\n";
+    if (hasSorts(tab)) {
+        usage += "      --sort WORD           the search a click on a column header starts:";
+        for (const SortItem& item : tab.sortItems) {
+            usage += std::string(&item == tab.sortItems.data() ? " " : ", ") + item.cliWord + " (" +
+                     tab.columns[item.column] + ")";
+        }
+        usage += "\n";
+    }
     if (hasSites(tab)) {
         usage +=
             "      --site NAME=ADDRESS   query this site; repeat for more, in order. Without\n"
@@ -76,6 +100,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     std::vector<std::string_view> known{"--count"};
     if (hasModes(tab)) known.emplace_back("--mode");
     if (hasSites(tab)) known.emplace_back("--site");
+    if (hasSorts(tab)) known.emplace_back("--sort");
     const std::optional<CommandWords> words = splitCommandWords(args, known, err);
     if (!words) {
         err << "usage:\n" << searchCommandUsage(tab);
@@ -84,6 +109,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
 
     int countIndex = 0;
     int modeIndex = 0;
+    int sortIndex = -1;
     std::optional<std::vector<SiteRecord>> sites;  // from --site, GBK
     bool valid = true;
     for (const auto& [name, value] : words->options) {
@@ -97,6 +123,12 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
             if (!sites) sites.emplace();
             sites->push_back(
                 {utf8ToGbk(value.substr(0, equals)), utf8ToGbk(value.substr(equals + 1))});
+            continue;
+        }
+        if (name == "--sort") {
+            const std::optional<int> index = itemIndex(sortWords(tab), value, name, err);
+            valid = valid && index.has_value();
+            sortIndex = index.value_or(-1);
             continue;
         }
         const bool mode = name == "--mode";
@@ -128,6 +160,13 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
         context.siteLookup = [](const std::vector<std::string>& names) {
             return tickedSitePairs(siteTablePath(), names);
         };
+    }
+    if (tab.startAddress) {
+        // What the window's start steps (or a click on a sort header) set.
+        const std::string_view suffix =
+            sortIndex < 0 ? "" : tab.sortItems[static_cast<std::size_t>(sortIndex)].suffix;
+        context.startAddress = std::make_shared<SharedAddress>(
+            tab.startAddress(context.endpoints, controls.keyword, suffix));
     }
     const std::unique_ptr<SearchEngine> engine = tab.makeEngine(context);
     std::vector<std::string> captions(tab.columns.begin(), tab.columns.end());

@@ -6,6 +6,7 @@
 #include "search/magnet_search.h"
 #include "search/netdisk_search.h"
 #include "search/share_search.h"
+#include "search/shopping_search.h"
 #include "web/endpoints.h"
 
 namespace orvanix {
@@ -74,6 +75,26 @@ std::unique_ptr<SearchEngine> makeShare(const EngineContext& context) {
                                                     hosts.host(Endpoint::shareSite2)});
 }
 
+std::unique_ptr<SearchEngine> makeShopping(const EngineContext& context) {
+    return std::make_unique<ShoppingSearch>(context.startAddress);
+}
+
+std::string shoppingStartAddress(const Endpoints& hosts, std::string_view keyword,
+                                 std::string_view sortSuffix) {
+    return shoppingSearchAddress(hosts.host(Endpoint::shop), keyword, sortSuffix);
+}
+
+constexpr SortItem kShoppingSorts[] = {
+    // 正在按销量高低进行排序搜索。。。
+    {kGoodsSales, "&sort=sale-desc", "sales",
+     "\xD5\xFD\xD4\xDA\xB0\xB4\xCF\xFA\xC1\xBF\xB8\xDF\xB5\xCD\xBD\xF8\xD0\xD0\xC5\xC5\xD0\xF2"
+     "\xCB\xD1\xCB\xF7\xA1\xA3\xA1\xA3\xA1\xA3"},
+    // 正在按价格高低进行排序搜索。。。
+    {kGoodsPrice, "&sort=price-asc", "price",
+     "\xD5\xFD\xD4\xDA\xB0\xB4\xBC\xDB\xB8\xF1\xB8\xDF\xB5\xCD\xBD\xF8\xD0\xD0\xC5\xC5\xD0\xF2"
+     "\xCB\xD1\xCB\xF7\xA1\xA3\xA1\xA3\xA1\xA3"},
+};
+
 const std::array<SearchTabInfo, kSearchTabs> kTabs{{
     {
         .page = kNetdiskTab,
@@ -89,6 +110,9 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .linkColumn = 5,
         .menu = "超级列表框菜单",
         .menuItems = kNetdiskMenu,
+        .startAddress = nullptr,
+        .sortItems = {},
+        .pictureColumn = -1,
         .command = "netdisk",
         .commandHelp = "Searches the netdisk sites for KEYWORD (hits per site: --count).",
         .makeEngine = makeNetdisk,
@@ -107,6 +131,9 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .linkColumn = 4,
         .menu = "磁链超级列表框",
         .menuItems = kMagnetMenu,
+        .startAddress = nullptr,
+        .sortItems = {},
+        .pictureColumn = -1,
         .command = "magnet",
         .commandHelp = "Searches magnet links for KEYWORD on the site --mode names; BT樱桃 gives "
                        "20 a page, DHT 10.",
@@ -126,6 +153,9 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .linkColumn = 4,
         .menu = "百度网盘右键",
         .menuItems = kShareMenu,
+        .startAddress = nullptr,
+        .sortItems = {},
+        .pictureColumn = -1,
         .command = "share",
         .commandHelp = "Searches netdisk shares for KEYWORD from the source --mode names, 10 a "
                        "page.",
@@ -145,9 +175,12 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .linkColumn = 7,
         .menu = "商品搜索",
         .menuItems = kShoppingMenu,
+        .startAddress = shoppingStartAddress,
+        .sortItems = kShoppingSorts,
+        .pictureColumn = kGoodsPicture,
         .command = "shop",
         .commandHelp = "Searches goods for KEYWORD, 44 a page.",
-        .makeEngine = nullptr,
+        .makeEngine = makeShopping,
     },
 }};
 

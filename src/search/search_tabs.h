@@ -9,6 +9,7 @@
 
 #include "search/netdisk_search.h"
 #include "search/search_frame.h"
+#include "search/shared_address.h"
 
 namespace orvanix {
 
@@ -46,6 +47,14 @@ struct ComboItem {
     const char* cliWord;
 };
 
+// A sorted search that a click on a column header starts.
+struct SortItem {
+    int column;           // the header clicked
+    const char* suffix;   // what the address gets after the keyword
+    const char* cliWord;  // the command line's --sort value
+    std::string_view status;  // status part 1 meanwhile (GBK)
+};
+
 // The names (UTF-8 objectNames) of a tab's controls; nullptr: the tab has none.
 struct TabControls {
     const char* keywordBox;
@@ -62,6 +71,9 @@ struct TabControls {
 struct EngineContext {
     const Endpoints& endpoints;
     NetdiskSearch::SiteLookup siteLookup;
+    // The address a tab with a start address searches (set by the start steps and
+    // the sort headers, read at each page).
+    std::shared_ptr<const SharedAddress> startAddress = nullptr;
 };
 
 // Everything about one search tab, in one place: the page builder, settings,
@@ -79,6 +91,12 @@ struct SearchTabInfo {
     int linkColumn;                        // the column the menu's link actions use
     const char* menu;                      // the list's popup menu caption (UTF-8)
     std::span<const MenuItem> menuItems;
+    // A tab whose address is made when its search starts (from the keyword box and a
+    // sort suffix); nullptr: its worker makes its addresses itself.
+    std::string (*startAddress)(const Endpoints& hosts, std::string_view keyword,
+                                std::string_view sortSuffix);
+    std::span<const SortItem> sortItems;  // the headers that start a sorted search
+    int pictureColumn;                    // the column a left click previews; -1: none
     const char* command;  // the orvanix-cli subcommand
     const char* commandHelp;
     std::unique_ptr<SearchEngine> (*makeEngine)(const EngineContext& context);

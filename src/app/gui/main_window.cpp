@@ -113,6 +113,7 @@ QAction* MainWindow::menuAction(const QString& menuCaption, const QString& itemC
 }
 
 void MainWindow::popUp(const QString& menuCaption) {
+    emit aboutToPopUp(menuCaption);
     if (QMenu* found = menu(menuCaption)) found->popup(shell_->pointerPosition() + QPoint(3, 3));
 }
 

@@ -60,6 +60,8 @@ public:
 signals:
     // The window has been closed; the program ends.
     void closed();
+    // A popup menu is about to open (what must not stay in front of it goes now).
+    void aboutToPopUp(const QString& menuCaption);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -10,6 +10,10 @@ constexpr const char* kDesignProperty = "designRect";
 
 TabControl::TabControl(QWidget* parent) : QTabWidget(parent) {}
 
+QRect TabControl::designRect(const QWidget* control) {
+    return control->property(kDesignProperty).toRect();
+}
+
 void TabControl::placeByDesign(QWidget* control, QRect design) {
     control->setProperty(kDesignProperty, design);
     control->setGeometry(design);

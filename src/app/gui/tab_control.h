@@ -16,6 +16,8 @@ public:
 
     // Places `control` (a child of a page) at `design`, in tab-control coordinates.
     static void placeByDesign(QWidget* control, QRect design);
+    // A control's design rectangle; an invalid one when it was not placed by design.
+    static QRect designRect(const QWidget* control);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/main_window.h"
+#include "search/gui/goods_preview.h"
 #include "search/gui/link_opening.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
@@ -32,7 +33,10 @@ void perform(MainWindow& window, ReportList& list, const SearchTabInfo& tab, Row
     const QString link = list.rows().cell(list.currentRow(), tab.linkColumn);
     switch (action) {
         case RowAction::openLink:
+            openCutLink(window, link);
+            break;
         case RowAction::openGoods:
+            if (GoodsPreview* preview = GoodsPreview::of(window)) preview->hidePreview();
             openCutLink(window, link);
             break;
         case RowAction::downloadMagnet:

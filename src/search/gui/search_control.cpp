@@ -51,12 +51,17 @@ void SearchControl::setEngine(int tab, EngineFactory factory) {
     if (tab >= 0 && tab < kSearchTabs) engines_[tab] = std::move(factory);
 }
 
+void SearchControl::setStartStep(int tab, std::function<void()> step) {
+    if (tab >= 0 && tab < kSearchTabs) startSteps_[tab] = std::move(step);
+}
+
 void SearchControl::start(int tab) {
     if (tab < 0 || tab >= kSearchTabs) return;
     window_.statusBar().setPart(kStatusPart, fromGbk(search_text::kSearching));
     if (auto* button = window_.control<QPushButton>(u(searchTab(tab).controls.startButton))) {
         button->setEnabled(false);
     }
+    if (startSteps_[tab]) startSteps_[tab]();
     startWorker(tab);
 }
 

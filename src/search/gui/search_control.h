@@ -31,7 +31,12 @@ public:
     // starts no worker, so it stays in the searching state until stopped.
     void setEngine(int tab, EngineFactory factory);
 
-    // Start: status "正在搜索中。。。。", start button disabled, a new worker into the slot.
+    // A step of a tab's start between disabling its button and starting its worker
+    // (the goods tab makes its search address there).
+    void setStartStep(int tab, std::function<void()> step);
+
+    // Start: status "正在搜索中。。。。", start button disabled, the tab's start step,
+    // a new worker into the slot.
     void start(int tab);
     // Enter in the tab's keyword box: the start steps (also while the start button
     // is disabled), then the keyboard focus goes to the tab's result list.
@@ -54,6 +59,7 @@ protected:
 private:
     MainWindow& window_;
     std::array<EngineFactory, kSearchTabs> engines_;
+    std::array<std::function<void()>, kSearchTabs> startSteps_;
     SharedStopToken slot_;
 };
 
