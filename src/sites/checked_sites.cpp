@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/process_state.h"
+#include "web/text_split.h"
 
 namespace orvanix {
 
@@ -31,14 +32,7 @@ std::string checkedSitesText(const std::vector<std::string>& tickedNames) {
 }
 
 std::vector<std::string> splitCheckedSites(std::string_view text) {
-    std::vector<std::string> names;
-    while (!text.empty()) {
-        const auto end = text.find(kLineEnd);
-        names.emplace_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + kLineEnd.size());
-    }
-    return names;
+    return splitText(text, kLineEnd);
 }
 
 std::vector<std::string> readCheckedSites(const std::string& path) {
