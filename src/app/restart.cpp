@@ -1,0 +1,83 @@
+#include "app/restart.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "web/code_page.h"
+
+namespace orvanix {
+
+namespace {
+
+constexpr std::string_view kBatchFile = "Restart.bat";
+
+// The batch with its two placeholders, UTF-8 (converted to GBK when used).
+constexpr std::string_view kBatchTemplate =
+    "@echo off \r\n"
+    "@ping 127.0.0.1 -n 秒数 >nul\r\n"
+    "start \"\" \"<文件名>\"\r\n"
+    "del Restart.bat";
+
+void replaceFirst(std::string& text, std::string_view placeholder, std::string_view value) {
+    if (const auto at = text.find(placeholder); at != std::string::npos) {
+        text.replace(at, placeholder.size(), value);
+    }
+}
+
+bool writeBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+std::string restartBatchText(std::string_view executableName, int waitCount) {
+    std::string text = utf8ToGbk(kBatchTemplate);
+    replaceFirst(text, utf8ToGbk("<文件名>"), executableName);
+    replaceFirst(text, utf8ToGbk("秒数"), std::to_string(waitCount));
+    return text;
+}
+
+std::string batchExecutableName(const std::string& executableName) {
+    // File names here are UTF-8; the batch is GBK text.
+    return utf8ToGbk(executableName);
+}
+
+RunnerCommand restartRunner(const std::string& executableName) {
+#ifdef _WIN32
+    (void)executableName;
+    return {"cmd.exe", {"/c", std::string(kBatchFile)}};
+#else
+    // The name travels as an argument, never as part of the script.
+    return {"/bin/sh",
+            {"-c", "sleep 1; ./\"$1\" & rm -f " + std::string(kBatchFile), "orvanix-restart",
+             executableName}};
+#endif
+}
+
+RestartResult restartProgram(const std::string& runDirectory, const std::string& executableName,
+                             ProcessPort& process) {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::path(runDirectory) / executableName;
+    if (executableName.empty() || !std::filesystem::is_regular_file(executable, error)) {
+        return RestartResult::noExecutable;
+    }
+
+    const std::string batch = (std::filesystem::path(runDirectory) / kBatchFile).string();
+    const std::string text =
+        restartBatchText(batchExecutableName(executableName), kRestartWaitCount);
+    if (!writeBytes(batch, text)) return RestartResult::notWritten;
+
+    if (!process.startDetached(restartRunner(executableName), runDirectory)) {
+        std::filesystem::remove(batch, error);
+        return RestartResult::notStarted;
+    }
+    process.endNow();
+    return RestartResult::started;
+}
+
+}  // namespace orvanix
