@@ -8,6 +8,7 @@
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
+#include "fake_messages.h"
 #include "support/temp_dir.h"
 #include "fake_shell.h"
 #include "sites/gui/message_port.h"
@@ -20,26 +21,6 @@ namespace orvanix::test {
 inline QString u(const char* text) {
     return QString::fromUtf8(text);
 }
-
-// Records the message boxes; confirm() answers with `answer`.
-class FakeMessages : public MessagePort {
-public:
-    struct Log {
-        QStringList shown;  // "title|text"
-        bool answer = true;
-    };
-    explicit FakeMessages(Log& log) : log_(log) {}
-    void inform(const QString& title, const QString& text) override {
-        log_.shown.append(title + "|" + text);
-    }
-    bool confirm(const QString& title, const QString& text) override {
-        log_.shown.append(title + "|" + text);
-        return log_.answer;
-    }
-
-private:
-    Log& log_;
-};
 
 // A main window wired to its handlers, with the run and db directories in a
 // fresh folder, a fake desktop and fake message boxes.

@@ -7,16 +7,25 @@
 
 #include <mutex>
 
+#include "app/gui/app_services.h"
 #include "app/gui/startup.h"
 #include "app/settings_keys.h"
 #include "search/tab_settings.h"
 #include "settings_fixture.h"
+#include "support/fixture_server.h"
 
 namespace orvanix::test {
 namespace {
 
 class StartupRestore : public SettingsFixture {
 protected:
+    StartupRestore() {
+        // The version check that follows the restore asks a local server, which
+        // names the running version as the current one.
+        maker.route("/orvlune/banben.txt", FixtureResponse::page(gbk("★Orvanix★V2.5")));
+        appServices(window).setMakerHost(maker.hostAndPort());
+    }
+
     // Runs the created handler, as the program does once the window exists, and
     // waits until the restore worker has shown the window and ended.
     void start() {
@@ -32,6 +41,8 @@ protected:
 
     int selected(const char* combo) { return control<QComboBox>(combo)->currentIndex(); }
     QString keyword(const char* box) { return control<QLineEdit>(box)->text(); }
+
+    FixtureServer maker;
 };
 
 // The pieces joined into one text.

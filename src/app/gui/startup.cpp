@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <future>
 
 #include "app/gui/main_window.h"
 #include "app/gui/startup_restore.h"
+#include "app/gui/version_check_worker.h"
 #include "app/process_state.h"
 #include "app/settings.h"
 #include "app/settings_conversion.h"
@@ -23,11 +25,15 @@ void runCreatedHandler(MainWindow& window, ProcessState& state) {
     }
 
     // The start-up lock is part of the process state. The restore shows the tray
-    // icon and the window; without a thread for it, the window shows now.
-    if (!startStartupRestore(window, state)) {
+    // icon and the window; without a thread for it, the window shows now. The
+    // version check follows the restore, so it never keeps the window back.
+    std::promise<void> restored;
+    std::shared_future<void> restoreDone = restored.get_future().share();
+    if (!startStartupRestore(window, state, std::move(restored))) {
         window.showTrayIcon();
         window.show();
     }
+    startVersionCheck(window, state, std::move(restoreDone));
 }
 
 void runExitRoutine(ProcessState& state) {

@@ -61,9 +61,12 @@ void runStartupRestore(MainWindow& window, ProcessState& state) {
     });
 }
 
-bool startStartupRestore(MainWindow& window, ProcessState& state) {
+bool startStartupRestore(MainWindow& window, ProcessState& state, std::promise<void> done) {
     try {
-        std::thread(runStartupRestore, std::ref(window), std::ref(state)).detach();
+        std::thread([&window, &state, done = std::move(done)]() mutable {
+            runStartupRestore(window, state);
+            done.set_value();
+        }).detach();
         return true;
     } catch (const std::system_error&) {
         return false;

@@ -1,0 +1,95 @@
+#include "app/version_check.h"
+
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "web/code_page.h"
+#include "web/page_fetch.h"
+#include "web/text_cut.h"
+#include "web/text_split.h"
+
+namespace orvanix {
+
+namespace {
+
+// Whom the error reply tells the user to contact.
+constexpr std::string_view kMakerQq = "80012345";
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// Requests the usage page on a thread of its own; nobody waits for it or looks
+// at the reply. Without a thread there is no ping.
+void startUsagePing(std::string address) {
+    try {
+        std::thread([address = std::move(address)] { pageFetch(address); }).detach();
+    } catch (const std::system_error&) {
+    }
+}
+
+}  // namespace
+
+std::string usagePageAddress(std::string_view makerHost) {
+    return "http://" + std::string(makerHost) + "/orvlune/tj.html";
+}
+
+std::string versionFileAddress(std::string_view makerHost) {
+    return "http://" + std::string(makerHost) + "/orvlune/banben.txt";
+}
+
+bool isWebAddress(std::string_view address) {
+    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+        if (!startsWithIgnoringCase(address, scheme)) continue;
+        const std::string_view rest = address.substr(scheme.size());
+        return !rest.empty() && rest.find_first_of("/?#") != 0;
+    }
+    return false;
+}
+
+VersionReply judgeVersionText(std::string_view text, std::string_view windowTitle) {
+    if (text.empty()) return {};
+    if (textSearch(text, utf8ToGbk("错误")) != -1) return {VersionVerdict::error, {}};
+
+    const std::vector<std::string> lines = splitText(text, "\r\n");
+    if (lines.front() == windowTitle) return {VersionVerdict::current, {}};
+    if (lines.size() < 2) return {VersionVerdict::newerWithoutLine2, {}};
+    return {VersionVerdict::newer, isWebAddress(lines[1]) ? lines[1] : std::string()};
+}
+
+std::string upgradeNoticeTitle() {
+    return utf8ToGbk("升级提示");
+}
+
+std::string upgradeNoticeText(VersionVerdict verdict) {
+    if (verdict == VersionVerdict::error) {
+        return utf8ToGbk("版本检测出现错误!请联系作者QQ:") + std::string(kMakerQq);
+    }
+    return utf8ToGbk("有新版本啦!功能更强大,快来下载吧!::>_<::");
+}
+
+VersionVerdict runVersionCheck(VersionCheckPort& port, std::mutex& startupLock,
+                               std::string_view makerHost) {
+    std::lock_guard lock(startupLock);
+    startUsagePing(usagePageAddress(makerHost));
+    const std::string text = textFromBuffer(pageFetch(versionFileAddress(makerHost)));
+
+    const std::optional<std::string> title = port.windowTitle();
+    if (!title) return VersionVerdict::noAnswer;
+    const VersionReply reply = judgeVersionText(text, *title);
+    if (reply.verdict == VersionVerdict::newer || reply.verdict == VersionVerdict::error) {
+        port.showNotice(upgradeNoticeTitle(), upgradeNoticeText(reply.verdict));
+        if (!reply.downloadAddress.empty()) port.openInBrowser(reply.downloadAddress);
+        port.closeWindow();
+    }
+    return reply.verdict;
+}
+
+}  // namespace orvanix
