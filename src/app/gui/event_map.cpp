@@ -6,6 +6,7 @@ void wireEventMap(MainWindow& window, ProcessState& state) {
     attachSettings(window, state);
     attachSiteList(window, state);
     attachSearch(window, state);
+    attachSkinChange(window, state);
 }
 
 }  // namespace orvanix

@@ -13,4 +13,7 @@ void attachSettings(MainWindow& window, ProcessState& state);  // settings write
 void attachSiteList(MainWindow& window, ProcessState& state);  // page 0's site list and dialog
 void attachSearch(MainWindow& window, ProcessState& state);    // search start/stop, result menus
 
+// The skin choice of 组合框_皮肤 and the restart it leads to.
+void attachSkinChange(MainWindow& window, ProcessState& state);
+
 }  // namespace orvanix

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "app/gui/main_window.h"
+#include "app/gui/skin_style.h"
 #include "app/gui/startup_restore.h"
 #include "app/gui/version_check_worker.h"
 #include "app/process_state.h"
@@ -16,8 +17,9 @@ namespace orvanix {
 void runCreatedHandler(MainWindow& window, ProcessState& state) {
     state.settingsPath = state.runDirectory + "/config.ini";
 
-    // The skin index S; skin number S + 1 is what the skin engine applies.
+    // The skin index S gives skin number S + 1.
     const int skin = toNumber(readSetting(setting::kSkin));
+    applySkin(static_cast<long long>(skin) + 1);
     auto* skinCombo = window.control<QComboBox>(QStringLiteral("组合框_皮肤"));
     {
         const QSignalBlocker quiet(skinCombo);

@@ -1,0 +1,23 @@
+#include <QComboBox>
+
+#include "app/gui/app_services.h"
+#include "app/gui/event_map.h"
+#include "app/gui/main_window.h"
+#include "app/process_state.h"
+#include "app/restart.h"
+#include "app/settings.h"
+
+namespace orvanix {
+
+// Picking an item of 组合框_皮肤 stores its index and restarts the program, whose
+// next start applies the skin. When the restart is not possible the program runs
+// on in its present skin.
+void attachSkinChange(MainWindow& window, ProcessState& state) {
+    auto* combo = window.control<QComboBox>(QStringLiteral("组合框_皮肤"));
+    QObject::connect(combo, &QComboBox::activated, combo, [&window, &state](int index) {
+        writeSettingIndex(setting::kSkin, index);
+        restartProgram(state.runDirectory, state.executableName, appServices(window).process());
+    });
+}
+
+}  // namespace orvanix
