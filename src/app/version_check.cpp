@@ -7,6 +7,7 @@
 #include "web/code_page.h"
 #include "web/page_fetch.h"
 #include "web/text_cut.h"
+#include "web/text_find.h"
 #include "web/text_split.h"
 
 namespace orvanix {
@@ -17,13 +18,8 @@ namespace {
 constexpr std::string_view kMakerQq = "80012345";
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
+    return text.size() >= prefix.size() &&
+           equalIgnoringAsciiCase(text.data(), prefix.data(), prefix.size());
 }
 
 // Requests the usage page on a thread of its own; nobody waits for it or looks
