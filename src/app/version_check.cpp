@@ -75,7 +75,8 @@ VersionVerdict runVersionCheck(VersionCheckPort& port, std::mutex& startupLock,
                                std::string_view makerHost) {
     std::lock_guard lock(startupLock);
     startUsagePing(usagePageAddress(makerHost));
-    const std::string text = textFromBuffer(pageFetch(versionFileAddress(makerHost)));
+    const std::string body = pageFetch(versionFileAddress(makerHost));
+    const std::string_view text = textFromBuffer(body);
 
     const std::optional<std::string> title = port.windowTitle();
     if (!title) return VersionVerdict::noAnswer;

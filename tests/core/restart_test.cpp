@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/site_test_dir.h"
+#include "support/temp_dir.h"
 #include "support/fake_process.h"
 #include "web/code_page.h"
 
@@ -31,15 +31,15 @@ TEST(RestartBatch, WrittenExactlyThenStartedThenTheProcessEnds) {
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SiteTestDir run;
+        TempDir run;
         writeBytes(run.file(c.name), "program");
         FakeProcess::Log log;
         FakeProcess process(log);
 
-        EXPECT_EQ(restartProgram(run.path().string(), c.name, process), RestartResult::started);
+        EXPECT_EQ(restartProgram(run.path(), c.name, process), RestartResult::started);
         EXPECT_EQ(readBytes(run.file("Restart.bat")), c.expected);
         ASSERT_EQ(log.started.size(), 1u);
-        EXPECT_EQ(log.directories[0], run.path().string());
+        EXPECT_EQ(log.directories[0], run.path());
         // The runner gets the name as an argument of its own, untouched.
         EXPECT_EQ(log.started[0].arguments.back(), c.name);
         EXPECT_EQ(log.ended, 1);
@@ -63,14 +63,14 @@ TEST(RestartBatch, ProgramRunsOnWhenTheRestartIsNotPossible) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SiteTestDir run;
+        TempDir run;
         if (c.executablePresent) writeBytes(run.file("orvanix"), "program");
         if (c.batchIsADirectory) std::filesystem::create_directory(run.file("Restart.bat"));
         FakeProcess::Log log;
         log.startAnswer = c.runnerStarts;
         FakeProcess process(log);
 
-        EXPECT_EQ(restartProgram(run.path().string(), "orvanix", process), c.result);
+        EXPECT_EQ(restartProgram(run.path(), "orvanix", process), c.result);
         EXPECT_EQ(log.ended, 0);
         EXPECT_EQ(std::filesystem::is_regular_file(run.file("Restart.bat")), false);
         EXPECT_EQ(log.started.size(), c.result == RestartResult::notStarted ? 1u : 0u);

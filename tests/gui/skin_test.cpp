@@ -11,7 +11,7 @@
 #include "app/gui/skin_style.h"
 #include "app/gui/skin_table.h"
 #include "app/gui/startup.h"
-#include "core/site_test_dir.h"
+#include "support/temp_dir.h"
 #include "settings_fixture.h"
 #include "support/fake_process.h"
 #include "support/fixture_server.h"
@@ -142,7 +142,7 @@ class SkinChange : public SkinFixture {
 protected:
     SkinChange() {
         processState().executableName = "orvanix";
-        writeBytes((dir / "orvanix").string(), "program");
+        writeBytes(dir.file("orvanix"), "program");
         appServices(window).setProcess(std::make_unique<FakeProcess>(process));
     }
 
@@ -157,7 +157,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
 
-    std::string batch() const { return readBytes((dir / "Restart.bat").string()); }
+    std::string batch() const { return readBytes(dir.file("Restart.bat")); }
 
     FakeProcess::Log process;
 };
@@ -170,7 +170,7 @@ TEST_F(SkinChange, PickingASkinRestartsTheProgram) {
         batch(),
         "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"orvanix\"\r\ndel Restart.bat");
     ASSERT_EQ(process.started.size(), 1u);
-    EXPECT_EQ(process.directories[0], dir.string());
+    EXPECT_EQ(process.directories[0], dir.path());
     EXPECT_EQ(process.ended, 1);
 }
 
@@ -178,7 +178,7 @@ TEST_F(SkinChange, PickingASkinRestartsTheProgram) {
 // stops root too): the program stays, in its present skin, and the new index
 // applies at the next start.
 TEST_F(SkinChange, UnwritableRunDirectoryKeepsTheProgramRunning) {
-    std::filesystem::create_directory(dir / "Restart.bat");
+    std::filesystem::create_directory(dir.file("Restart.bat"));
     start();
     const QString sheet = qApp->styleSheet();
     pick("皮肤五");

@@ -10,7 +10,7 @@
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
 #include "app/version_check.h"
-#include "sites/gui/gbk_text.h"
+#include "app/gui/gbk_qstring.h"
 
 namespace orvanix {
 
