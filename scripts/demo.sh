@@ -2,8 +2,9 @@
 # The offline demo: serves invented search result pages on 127.0.0.1 and starts the
 # Orvanix window pointed at them, so every search tab built so far works without
 # the internet. Press "开始搜索" on the tab "网盘搜索区" (the keyword and two ticked
-# demo sites are already filled in), on the magnet tab or on "百度网盘搜索" (any of
-# its three modes). Closing the window ends the demo.
+# demo sites are already filled in), on the magnet tab, on "百度网盘搜索" (any of
+# its three modes) or on "淘宝/天猫商品搜索" (a left click on a row previews its
+# picture; a click on the 价格 or 销量 header sorts). Closing the window ends the demo.
 #
 #   scripts/demo.sh [PORT]        PORT defaults to 8765 (the two magnet sites take the
 #                                 next two ports); BUILD_DIR defaults to build/
@@ -33,7 +34,7 @@ mkdir "$run/db"
 "$(find "$build" -name make_site_table -type f -perm -u+x | head -n1)" \
     "$root/demo/sites.txt" "$run/db/wp.edb" >/dev/null
 printf '演示盘甲\r\n演示盘乙\r\n' | iconv -f UTF-8 -t GBK >"$run/xz.db"
-printf '[全局]\r\n选择夹=0\r\n[Orvan网盘搜索]\r\n搜索内容=资料\r\n搜索数量=0\r\n[大片搜索]\r\n搜索内容=电影\r\n[百度网盘搜索]\r\n搜索内容=资料\r\n搜索数量=0\r\n模式=0\r\n' |
+printf '[全局]\r\n选择夹=0\r\n[Orvan网盘搜索]\r\n搜索内容=资料\r\n搜索数量=0\r\n[大片搜索]\r\n搜索内容=电影\r\n[百度网盘搜索]\r\n搜索内容=资料\r\n搜索数量=0\r\n模式=0\r\n[购物]\r\n搜索内容=连衣裙\r\n搜索数量=0\r\n' |
     iconv -f UTF-8 -t GBK >"$run/config.ini"
 
 # Every host the program talks to is the demo server.
@@ -66,4 +67,5 @@ echo "Demo pages on http://127.0.0.1:$port/ (run directory $run)"
 echo "The same search from a terminal:"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli netdisk 资料 --site 演示盘甲=demo-a.pan.example"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli share 资料 --mode 2"
+echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli shop 连衣裙 --sort sales"
 ORVANIX_ENDPOINTS="$run/endpoints.ini" "$run/orvanix"

@@ -59,6 +59,7 @@ void GoodsPreview::ensurePreviewWindow() {
     // Owned by the main window, not modal, never taking the focus from it.
     preview_ = new QWidget(&window_, Qt::Tool | Qt::FramelessWindowHint);
     preview_->setObjectName(QStringLiteral("预览窗口"));
+    preview_->setWindowTitle(preview_->objectName());
     preview_->setAttribute(Qt::WA_ShowWithoutActivating);
     preview_->setFixedSize(kSize);
     picture_ = new QLabel(preview_);

@@ -106,6 +106,14 @@ void SearchControl::startWorker(int tab) {
     slot_ = std::move(token);
 }
 
+const Endpoints& SearchControl::hosts() const {
+    return hosts_ ? *hosts_ : endpoints();
+}
+
+void SearchControl::setHosts(Endpoints hosts) {
+    hosts_ = std::move(hosts);
+}
+
 int SearchControl::runningWorkers() {
     return workersRunning.load();
 }

@@ -4,9 +4,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "search/search_tabs.h"
 #include "search/search_frame.h"
+#include "web/endpoints.h"
 #include "web/stop_token.h"
 
 namespace orvanix {
@@ -47,6 +49,11 @@ public:
     // A new worker of `tab` into the slot, without the other start steps.
     void startWorker(int tab);
 
+    // The hosts the tabs' engines and start steps use: the process-wide table
+    // unless another is set (tests point them at a local server).
+    const Endpoints& hosts() const;
+    void setHosts(Endpoints hosts);
+
     // The slot: the stop token of the newest worker; empty before the first start.
     const SharedStopToken& slot() const { return slot_; }
 
@@ -61,6 +68,7 @@ private:
     std::array<EngineFactory, kSearchTabs> engines_;
     std::array<std::function<void()>, kSearchTabs> startSteps_;
     SharedStopToken slot_;
+    std::optional<Endpoints> hosts_;
 };
 
 }  // namespace orvanix

@@ -27,8 +27,8 @@ QString u(const char* text) {
 void attachStartAddress(MainWindow& window, SearchControl& control, const SearchTabInfo& tab,
                         const std::shared_ptr<SharedAddress>& address) {
     auto* keywordBox = window.control<QLineEdit>(u(tab.controls.keywordBox));
-    auto setAddress = [&tab, address, keywordBox](std::string_view suffix) {
-        address->set(tab.startAddress(endpoints(), toGbk(keywordBox->text()), suffix));
+    auto setAddress = [&control, &tab, address, keywordBox](std::string_view suffix) {
+        address->set(tab.startAddress(control.hosts(), toGbk(keywordBox->text()), suffix));
     };
     control.setStartStep(tab.page, [setAddress] { setAddress(""); });
     ReportList& list = window.reportList(u(tab.controls.resultList));
@@ -67,9 +67,9 @@ void attachSearch(MainWindow& window, ProcessState&) {
             attachStartAddress(window, *control, tab, address);
         }
         if (tab.makeEngine) {
-            control->setEngine(tab.page, [&tab, address] {
+            control->setEngine(tab.page, [control, &tab, address] {
                 // The netdisk search finds its site addresses in the site table.
-                const EngineContext context{endpoints(),
+                const EngineContext context{control->hosts(),
                                             [](const std::vector<std::string>& names) {
                                                 return tickedSitePairs(siteTablePath(), names);
                                             },

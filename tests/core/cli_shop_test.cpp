@@ -1,0 +1,60 @@
+// orvanix-cli shop against the fixture server: the goods of one page, the sorted
+// search that a header click starts in the window, and its mistakes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "cli_runner.h"
+#include "support/fixture_server.h"
+#include "support/paths.h"
+#include "support/temp_dir.h"
+
+namespace orvanix {
+namespace {
+
+using test::CliRun;
+
+class CliShopTest : public testing::Test {
+protected:
+    CliShopTest() {
+        server.route("/search", test::FixtureResponse::page(
+                                    test::readWholeFile(test::fixturesDir() + "/goods/page1.html")
+                                        .value_or("")));
+        std::ofstream(dir.file("endpoints.ini")) << "[endpoints]\nshop=" << server.hostAndPort() << "\n";
+    }
+    CliRun run(const std::vector<std::string>& args) {
+        return test::runProgram(test::buildDir() + "/orvanix-cli", args, dir.file("endpoints.ini"),
+                                dir.path());
+    }
+
+    test::TempDir dir;
+    test::FixtureServer server;
+};
+
+TEST_F(CliShopTest, PrintsTheGoodsOfTheSortedSearch) {
+    const CliRun result = run({"shop", "a b", "--sort", "price"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "序号\t商品名称\t原价\t价格\t销量\t店铺名称\t类型\t商品地址\t图片地址\n"
+              "1\t中文连衣裙 2023新款\t199.00\t89.00\t2500\t旗舰店\t天猫商城\t"
+              "https://detail.tmall.com/item.htm?id=11&ns=1\thttp://img.example.com/11.jpg\n"
+              "2\tPlain \"quoted\" cup\t20.00\t15.50\t3\t小店\t淘宝网\t"
+              "http://item.taobao.com/item.htm?id=12\thttp://img.example.com/12.png\n"
+              "3\tCapital address\t5.00\t4.00\t0\t大店\t淘宝网\t"
+              "https://detail.TMALL.com/item.htm?id=13\thttp://img.example.com/13.jpg\n");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target(), "/search?q=%61%20%62&sort=price-asc&s=0");
+}
+
+TEST_F(CliShopTest, MistakesAreRefused) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"shop", "x", "--sort", "name"}, {"shop", "x", "--count", "40"}, {"shop", "x", "--mode", "1"}}) {
+        const CliRun result = run(args);
+        EXPECT_EQ(result.status, 2) << args[2];
+        EXPECT_NE(result.err.find("orvanix-cli shop KEYWORD"), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace orvanix
