@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Orvanix and runs every test: a check that the sources are formatted, a
-# Release build, then the same tests built with AddressSanitizer and
+# Release build, the module loader's tests built as 32-bit code with real PE32
+# images, then the same tests as the first built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang), then with ThreadSanitizer (clang), then the
 # fuzz targets for a few seconds each. Compiler warnings are errors here.
 set -euo pipefail
@@ -20,6 +21,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANIX_TESTS=ON -DORV
   -DORVANIX_WERROR=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== 32-bit module loader build and tests (real PE32 DLLs from i686 MinGW)"
+cmake -S . -B build-loader32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANIX_LOADER32=ON >/dev/null
+cmake --build build-loader32
+ctest --test-dir build-loader32 --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "loader/host_library_table.h"
 #include "loader/module_loader.h"
 #include "pe_image_builder.h"
 
