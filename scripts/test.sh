@@ -23,7 +23,7 @@ cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== 32-bit module loader build and tests (real PE32 DLLs from i686 MinGW)"
-cmake -S . -B build-loader32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANIX_LOADER32=ON >/dev/null
+cmake -S . -B build-loader32 -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANIX_LOADER32=ON -DORVANIX_WERROR=ON >/dev/null
 cmake --build build-loader32
 ctest --test-dir build-loader32 --output-on-failure -j "$jobs"
 

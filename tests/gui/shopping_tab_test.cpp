@@ -199,6 +199,9 @@ TEST_F(ShoppingTabTest, MenuOpensWebAddressesClearsAndHidesThePreview) {
         rowsWithPictures({"/img/red.png"});
         list().rows().setCell(0, kGoodsAddress, u(c.address));
         leftClick(0);
+        // Clicks at one spot in quick succession can reach the list as a double
+        // click, which does not select; the menu acts on the selected row.
+        list().setCurrentIndex(list().rows().index(0, 1));
         preview().tick();
         shell = {};
         trigger("去淘宝看宝贝");
