@@ -10,9 +10,9 @@
 #include <atomic>
 #include <thread>
 
-#include "app/gui/main_window.h"
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/gui_call.h"
+#include "app/gui/main_window.h"
 #include "search/gui/paint_throttle.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_tabs.h"
@@ -83,7 +83,8 @@ void listRows(int rows, bool cellByCell = false) {
         }
         done = true;
         // Wakes the loop below, which otherwise sleeps until its next timer.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
     QEventLoop loop;
     while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "support/fixture_server.h"
 
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvanix-fixture-server: cannot listen on 127.0.0.1:%ld\n", port);
         return 1;
     }
-    for (const std::string& path : hanging) server.route(path, orvanix::test::FixtureResponse::hang());
+    for (const std::string& path : hanging)
+        server.route(path, orvanix::test::FixtureResponse::hang());
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::printf("serving %s at %s\n", folder.c_str(), server.baseUrl().c_str());

@@ -52,7 +52,8 @@ std::string choices(std::span<const ComboItem> items) {
     for (const ComboItem& item : items) {
         if (!text.empty()) text += ", ";
         text += item.cliWord;
-        if (std::string_view(item.cliWord) != item.text) text += std::string(" (") + item.text + ")";
+        if (std::string_view(item.cliWord) != item.text)
+            text += std::string(" (") + item.text + ")";
     }
     return text;
 }
@@ -75,9 +76,11 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
     usage += std::string("\n      ") + tab.commandHelp + "\n      As the window's tab \"" +
              tab.title + "\".\n";
     if (hasModes(tab)) {
-        usage += "      --mode WORD           " + choices(tab.modeItems) + "; the first is the default\n";
+        usage += "      --mode WORD           " + choices(tab.modeItems) +
+                 "; the first is the default\n";
     }
-    usage += "      --count N             " + choices(tab.countItems) + "; the first is the default\n";
+    usage +=
+        "      --count N             " + choices(tab.countItems) + "; the first is the default\n";
     if (hasSorts(tab)) {
         usage += "      --sort WORD           the search a click on a column header starts:";
         for (const SortItem& item : tab.sortItems) {

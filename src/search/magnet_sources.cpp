@@ -75,7 +75,10 @@ constexpr FieldRule kBtFields[] = {
 
 constexpr FieldRule kDhtFields[] = {
     {.column = kMagnetName, .left = "<li>", .right = "</li>", .finish = decodedCell},
-    {.column = kMagnetSize, .left = kSizeMarker, .right = kHeatMarker, .from = CutFrom::percentDecoded},
+    {.column = kMagnetSize,
+     .left = kSizeMarker,
+     .right = kHeatMarker,
+     .from = CutFrom::percentDecoded},
     {.column = kMagnetDate,
      .left = "<span class=\"ctime\">",
      .right = "</span>",

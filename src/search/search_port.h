@@ -8,7 +8,7 @@
 namespace orvanix {
 
 // The status bar parts that a search writes.
-inline constexpr int kStatusPart = 1;       // "正在搜索中。。。。", "搜索完成", "搜索已停止"
+inline constexpr int kStatusPart = 1;  // "正在搜索中。。。。", "搜索完成", "搜索已停止"
 inline constexpr int kRowCountPart = 3;     // rows of the last finished search
 inline constexpr int kDescriptionPart = 5;  // description of the page or source
 

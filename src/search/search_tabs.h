@@ -49,9 +49,9 @@ struct ComboItem {
 
 // A sorted search that a click on a column header starts.
 struct SortItem {
-    int column;           // the header clicked
-    const char* suffix;   // what the address gets after the keyword
-    const char* cliWord;  // the command line's --sort value
+    int column;               // the header clicked
+    const char* suffix;       // what the address gets after the keyword
+    const char* cliWord;      // the command line's --sort value
     std::string_view status;  // status part 1 meanwhile (GBK)
 };
 
@@ -97,7 +97,7 @@ struct SearchTabInfo {
                                 std::string_view sortSuffix);
     std::span<const SortItem> sortItems;  // the headers that start a sorted search
     int pictureColumn;                    // the column a left click previews; -1: none
-    const char* command;  // the orvanix-cli subcommand
+    const char* command;                  // the orvanix-cli subcommand
     const char* commandHelp;
     std::unique_ptr<SearchEngine> (*makeEngine)(const EngineContext& context);
 };

@@ -16,11 +16,11 @@ constexpr std::string_view kSlowSourceDescription =
     "\xCB\xD9\xB6\xC8\xBD\xCF\xC2\xFD,\xCA\xFD\xBE\xDD\xC8\xAB,"
     "\xC1\xB4\xBD\xD3\xCD\xEA\xD5\xFB.";
 
-constexpr std::string_view kSizeMarker = "\xB4\xF3\xD0\xA1:";                   // 大小:
-constexpr std::string_view kSharerMarker = "\xB7\xD6\xCF\xED\xD5\xDF";          // 分享者
+constexpr std::string_view kSizeMarker = "\xB4\xF3\xD0\xA1:";                      // 大小:
+constexpr std::string_view kSharerMarker = "\xB7\xD6\xCF\xED\xD5\xDF";             // 分享者
 constexpr std::string_view kSharedAtMarker = "\xB7\xD6\xCF\xED\xCA\xB1\xBC\xE4:";  // 分享时间:
-constexpr std::string_view kDownloadMarker = "\xCF\xC2\xD4\xD8";                // 下载
-constexpr std::string_view kDayMarker = "\xC8\xD5";                             // 日
+constexpr std::string_view kDownloadMarker = "\xCF\xC2\xD4\xD8";                   // 下载
+constexpr std::string_view kDayMarker = "\xC8\xD5";                                // 日
 
 // The fixed settings of the web-search endpoint's interface.
 constexpr std::string_view kWebSearchPath =
@@ -29,7 +29,8 @@ constexpr std::string_view kWebSearchPath =
 constexpr std::string_view kSignature = "a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6";
 constexpr std::string_view kEngineId = "partner-pub-1234567890123456:9876543210";
 constexpr std::string_view kQueryId = "7c6b5a4e3d2c1b0f9";
-constexpr std::string_view kWebSearchTail = "&context=1&key=notsupplied&v=1.0&nocache=1418294851662";
+constexpr std::string_view kWebSearchTail =
+    "&context=1&key=notsupplied&v=1.0&nocache=1418294851662";
 
 std::string orNotGiven(std::string cut) {
     return cut.empty() ? std::string(search_text::kNotGiven) : cut;

@@ -25,7 +25,8 @@ constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // A TCP port written as 1 to 5 decimal digits, 1..65535; 0 for anything else.

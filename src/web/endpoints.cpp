@@ -43,7 +43,6 @@ bool isHostCharacter(char c) {
            c == '-' || c == '_';
 }
 
-
 }  // namespace
 
 std::string_view endpointKey(Endpoint endpoint) {

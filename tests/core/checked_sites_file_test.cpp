@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "support/temp_dir.h"
 #include "sites/checked_sites.h"
+#include "support/temp_dir.h"
 
 namespace orvanix {
 namespace {

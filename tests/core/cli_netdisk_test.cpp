@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "cli_runner.h"
-#include "support/temp_dir.h"
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"
+#include "support/temp_dir.h"
 #include "web/code_page.h"
 
 namespace orvanix {

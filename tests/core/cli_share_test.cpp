@@ -18,9 +18,10 @@ using test::CliRun;
 class CliShareTest : public testing::Test {
 protected:
     CliShareTest() {
-        server.route("/s.php", test::FixtureResponse::page(
-                                   test::readWholeFile(test::fixturesDir() + "/share/site2_page1.html")
-                                       .value_or("")));
+        server.route(
+            "/s.php",
+            test::FixtureResponse::page(
+                test::readWholeFile(test::fixturesDir() + "/share/site2_page1.html").value_or("")));
         std::ofstream(dir.file("endpoints.ini"))
             << "[endpoints]\nshare_site2=" << server.hostAndPort() << "\n";
     }
@@ -48,8 +49,10 @@ TEST_F(CliShareTest, ModeThreePrintsItsRowsAndDescription) {
 }
 
 TEST_F(CliShareTest, OptionsTheTabDoesNotHaveAreRefused) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"share", "x", "--mode", "4"}, {"share", "x", "--site", "a=b"}, {"share", "x", "--count", "44"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"share", "x", "--mode", "4"},
+                                               {"share", "x", "--site", "a=b"},
+                                               {"share", "x", "--count", "44"}}) {
         const CliRun result = run(args);
         EXPECT_EQ(result.status, 2) << args[2];
         EXPECT_NE(result.err.find("orvanix-cli share KEYWORD"), std::string::npos) << result.err;

@@ -17,10 +17,12 @@ using test::CliRun;
 class CliShopTest : public testing::Test {
 protected:
     CliShopTest() {
-        server.route("/search", test::FixtureResponse::page(
-                                    test::readWholeFile(test::fixturesDir() + "/goods/page1.html")
-                                        .value_or("")));
-        std::ofstream(dir.file("endpoints.ini")) << "[endpoints]\nshop=" << server.hostAndPort() << "\n";
+        server.route(
+            "/search",
+            test::FixtureResponse::page(
+                test::readWholeFile(test::fixturesDir() + "/goods/page1.html").value_or("")));
+        std::ofstream(dir.file("endpoints.ini"))
+            << "[endpoints]\nshop=" << server.hostAndPort() << "\n";
     }
     CliRun run(const std::vector<std::string>& args) {
         return test::runProgram(test::buildDir() + "/orvanix-cli", args, dir.file("endpoints.ini"),
@@ -47,8 +49,10 @@ TEST_F(CliShopTest, PrintsTheGoodsOfTheSortedSearch) {
 }
 
 TEST_F(CliShopTest, MistakesAreRefused) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"shop", "x", "--sort", "name"}, {"shop", "x", "--count", "40"}, {"shop", "x", "--mode", "1"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"shop", "x", "--sort", "name"},
+                                               {"shop", "x", "--count", "40"},
+                                               {"shop", "x", "--mode", "1"}}) {
         const CliRun result = run(args);
         EXPECT_EQ(result.status, 2) << args[2];
         EXPECT_NE(result.err.find("orvanix-cli shop KEYWORD"), std::string::npos) << result.err;

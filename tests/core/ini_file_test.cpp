@@ -26,9 +26,7 @@ std::string numbered(char prefix, int n) {
 
 class IniFileTest : public testing::Test {
 protected:
-    IniFileTest() {
-        path = dir + "/config.ini";
-    }
+    IniFileTest() { path = dir + "/config.ini"; }
 
     static std::string contents(const std::string& file) {
         std::ifstream in(file, std::ios::binary);

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "cli_runner.h"
-#include "support/temp_dir.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"
+#include "support/temp_dir.h"
 
 namespace orvanix {
 namespace {

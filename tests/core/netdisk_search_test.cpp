@@ -6,11 +6,11 @@
 
 #include "search/netdisk_search.h"
 #include "search_fake_port.h"
-#include "support/temp_dir.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"
+#include "support/temp_dir.h"
 
 namespace orvanix {
 namespace {

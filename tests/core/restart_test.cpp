@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "support/temp_dir.h"
 #include "support/fake_process.h"
+#include "support/temp_dir.h"
 #include "web/code_page.h"
 
 namespace orvanix::test {

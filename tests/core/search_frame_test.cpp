@@ -28,7 +28,8 @@ public:
     const RecordRule& records() const override { return kRule; }
 
 private:
-    static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"}, {2, {}, {}, nullptr, CutFrom::label}};
+    static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"},
+                                            {2, {}, {}, nullptr, CutFrom::label}};
     static constexpr RecordRule kRule{"<li>", "</li>", kFields};
     std::string base_;
     int pages_;
@@ -76,7 +77,8 @@ TEST_F(SearchFrameTest, StopWhileAPageIsCutAddsNothingOfThatPage) {
     // The stop comes while the second record of page 2 is cut.
     class StoppingEngine : public PagesEngine {
     public:
-        StoppingEngine(std::string base, StopToken& stop) : PagesEngine(std::move(base), 3), stop_(stop) {}
+        StoppingEngine(std::string base, StopToken& stop)
+            : PagesEngine(std::move(base), 3), stop_(stop) {}
         RowCells rowOf(std::string_view record, const PageRequest& request) const override {
             if (request.label == "page2" && ++cut_ == 2) stop_.requestStop();
             return PagesEngine::rowOf(record, request);
@@ -86,7 +88,8 @@ TEST_F(SearchFrameTest, StopWhileAPageIsCutAddsNothingOfThatPage) {
         StopToken& stop_;
         mutable int cut_ = 0;
     };
-    server.route("/p2", test::FixtureResponse::page("<li><b>c</b></li><li><b>d</b></li><li><b>e</b></li>"));
+    server.route(
+        "/p2", test::FixtureResponse::page("<li><b>c</b></li><li><b>d</b></li><li><b>e</b></li>"));
     StoppingEngine engine(server.baseUrl(), *stop);
     runSearch(engine, port, *stop);
     EXPECT_EQ(port.rows(), (std::vector<Row>{{"1", "a", "page1"}, {"2", "b", "page1"}}));

@@ -72,13 +72,13 @@ TEST_F(ShareSearchTest, TheWebSearchAddressHasAllItsPieces) {
     port.setKeyword("ab");
     run();
     const std::string host = server.hostAndPort();
-    EXPECT_EQ(targets(),
-              std::vector<std::string>{
-                  "/uds/GwebSearch?callback=google.search.WebSearch.RawCompletion&rsz=filtered_cse"
-                  "&hl=zh_CN&source=gsc&gss=.me&sig=a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6&start=0"
-                  "&cx=partner-pub-1234567890123456:9876543210&q=%61%62&safe=off&filter=0&gl=" +
-                  host +
-                  "&qid=7c6b5a4e3d2c1b0f9&context=1&key=notsupplied&v=1.0&nocache=1418294851662"});
+    EXPECT_EQ(
+        targets(),
+        std::vector<std::string>{
+            "/uds/GwebSearch?callback=google.search.WebSearch.RawCompletion&rsz=filtered_cse"
+            "&hl=zh_CN&source=gsc&gss=.me&sig=a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6&start=0"
+            "&cx=partner-pub-1234567890123456:9876543210&q=%61%62&safe=off&filter=0&gl=" +
+            host + "&qid=7c6b5a4e3d2c1b0f9&context=1&key=notsupplied&v=1.0&nocache=1418294851662"});
 }
 
 TEST_F(ShareSearchTest, CountAndModeGiveThePagesOfOneSource) {
@@ -95,7 +95,7 @@ TEST_F(ShareSearchTest, CountAndModeGiveThePagesOfOneSource) {
         {1, "100", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {2, "30", {"0", "10", "20"}},
         {2, "100", tens},
-        {0, "", {}},   // no count selected
+        {0, "", {}},     // no count selected
         {-1, "10", {}},  // no mode selected
     };
     for (const Case& c : cases) {
@@ -131,7 +131,8 @@ TEST_F(ShareSearchTest, EachSourceCutsItsRows) {
          {{"1", "中文资料 合集.rar", "1.2G ", "2014-05-06 ",
            "http://pan.example.com/share/link?shareid=1001&uk=4242"},
           {"2", "Plain title", "未提供", "未提供", "http://pan.example.com/s/1nolinkuk"},
-          {"3", "第二页", "5M ", "2015-01-02 ", "http://pan.example.com/share/link?uk=7&shareid=2"}},
+          {"3", "第二页", "5M ", "2015-01-02 ",
+           "http://pan.example.com/share/link?uk=7&shareid=2"}},
          {"status 1 搜索完成", "status 3 3"}},
         {1,
          {{"1", "中文资料.zip", "300M ", "2015年3月4",
@@ -140,7 +141,8 @@ TEST_F(ShareSearchTest, EachSourceCutsItsRows) {
          {"status 1 搜索完成", "status 3 2"}},
         {2,
          // HTML-to-text drops the entity "&amp;" of the second title.
-         {{"1", "资料 全集", "未提供", "未提供", "http://pan.example.com/share/link?uk=9&shareid=3&"},
+         {{"1", "资料 全集", "未提供", "未提供",
+           "http://pan.example.com/share/link?uk=9&shareid=3&"},
           {"2", "Second  last", "未提供", "未提供", "http://pan.example.com/s/1q&"}},
          {"status 5 速度较慢,数据全,链接完整.", "status 1 搜索完成", "status 3 2"}},
     };

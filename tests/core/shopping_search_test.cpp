@@ -120,7 +120,8 @@ TEST_F(ShoppingSearchTest, EveryColumnFollowsItsRule) {
 TEST_F(ShoppingSearchTest, CookiesThatPageOneSetsGoWithPageTwo) {
     server.route("/search", [](const test::RecordedRequest& request) {
         test::FixtureResponse response = served("page1.html");
-        if (offsetOf(request.target()) == "0") response.headers.push_back({"Set-Cookie", "cna=abc123; Path=/"});
+        if (offsetOf(request.target()) == "0")
+            response.headers.push_back({"Set-Cookie", "cna=abc123; Path=/"});
         return response;
     });
     port.setCount("88");

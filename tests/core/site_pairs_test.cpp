@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
+#include "support/temp_dir.h"
 
 namespace orvanix {
 namespace {

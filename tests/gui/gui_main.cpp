@@ -1,6 +1,6 @@
 // Entry of the GUI tests: one QApplication for the whole run, then GoogleTest.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

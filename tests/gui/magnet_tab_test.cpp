@@ -16,12 +16,12 @@
 #include "app/process_state.h"
 #include "fake_shell.h"
 #include "search/gui/row_menu.h"
-#include "web/endpoints.h"
 #include "search/gui/search_control.h"
-#include "search/search_tabs.h"
 #include "search/magnet_sources.h"
+#include "search/search_tabs.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"
+#include "web/endpoints.h"
 
 namespace orvanix {
 namespace {
@@ -45,8 +45,9 @@ protected:
         Endpoints table;
         table.setHost(Endpoint::magnetBt, bt.hostAndPort());
         table.setHost(Endpoint::magnetDht, dht.hostAndPort());
-        SearchControl::of(window)->setEngine(kMagnetTab,
-                                             [table] { return searchTab(kMagnetTab).makeEngine({table, {}}); });
+        SearchControl::of(window)->setEngine(kMagnetTab, [table] {
+            return searchTab(kMagnetTab).makeEngine({table, {}});
+        });
     }
 
     ~MagnetTabTest() override {

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -9,7 +10,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "app/gui/main_window.h"
 #include "fake_shell.h"
@@ -17,7 +17,9 @@
 namespace orvanix {
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -150,7 +152,8 @@ TEST_F(MainWindowTest, ReportListsHaveTheirColumns) {
     const std::pair<const char*, QStringList> lists[] = {
         {"超级列表框_检索内容",
          {u("序号"), u("文件名"), u("站点"), u("文件大小"), u("上传日期"), u("网盘链接")}},
-        {"超级列表框_磁链检索内容", {u("序号"), u("文件名"), u("文件大小"), u("收录时间"), u("磁链")}},
+        {"超级列表框_磁链检索内容",
+         {u("序号"), u("文件名"), u("文件大小"), u("收录时间"), u("磁链")}},
         {"超级列表框_百度网盘检索内容",
          {u("序号"), u("文件名"), u("文件大小"), u("收录时间"), u("网盘链接")}},
         {"超级列表框_商品搜索",
@@ -168,9 +171,9 @@ TEST_F(MainWindowTest, ReportListsHaveTheirColumns) {
 }
 
 TEST_F(MainWindowTest, StatusBarPartsHaveTheirWidthsAndStartTexts) {
-    const std::pair<int, const char*> parts[] = {{40, "状态："},     {100, "空闲"}, {65, "列表数量："},
-                                                 {50, "0"},          {40, "说明："},
-                                                 {700, "绿色无毒 永久免费 欢迎使用！"}};
+    const std::pair<int, const char*> parts[] = {
+        {40, "状态："}, {100, "空闲"},  {65, "列表数量："},
+        {50, "0"},      {40, "说明："}, {700, "绿色无毒 永久免费 欢迎使用！"}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(window.statusBar().part(i), u(parts[i].second)) << i;
         auto* label = window.control<QLabel>(QStringLiteral("状态条1_%1").arg(i));
@@ -196,7 +199,8 @@ TEST_F(MainWindowTest, PopupMenusHaveTheirItemsInOrder) {
         QMenu* menu = window.menu(u(caption));
         ASSERT_NE(menu, nullptr) << caption;
         QStringList items;
-        for (QAction* action : menu->actions()) items.append(action->isSeparator() ? "-" : action->text());
+        for (QAction* action : menu->actions())
+            items.append(action->isSeparator() ? "-" : action->text());
         EXPECT_EQ(items, expected) << caption;
     }
 }

@@ -26,8 +26,8 @@
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
 #include "support/fixture_server.h"
-#include "support/temp_dir.h"
 #include "support/paths.h"
+#include "support/temp_dir.h"
 #include "web/code_page.h"
 
 namespace orvanix {

@@ -71,7 +71,9 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
         } else {
             EXPECT_TRUE(tab.modeItems.empty());
         }
-        if (c.checkList) EXPECT_NE(window.control<QListWidget>(u(c.checkList)), nullptr);
+        if (c.checkList) {
+            EXPECT_NE(window.control<QListWidget>(u(c.checkList)), nullptr);
+        }
 
         QMenu* menu = window.menu(u(tab.menu));
         ASSERT_NE(menu, nullptr);

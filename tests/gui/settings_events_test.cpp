@@ -53,9 +53,9 @@ TEST_F(SettingsEvents, UserPickWritesTheIndex) {
         SCOPED_TRACE(pick.combo);
         auto* combo = control<QComboBox>(pick.combo);
         QTest::keyClick(combo, pick.key);
-        const auto entry =
-            std::find_if(combos.begin(), combos.end(),
-                         [&](const auto& e) { return e.control == std::string_view(pick.combo); });
+        const auto entry = std::find_if(combos.begin(), combos.end(), [&](const auto& e) {
+            return e.control == std::string_view(pick.combo);
+        });
         ASSERT_NE(entry, combos.end());
         EXPECT_EQ(readSetting(entry->setting), pick.written);
     }

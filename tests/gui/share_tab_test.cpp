@@ -33,8 +33,9 @@ protected:
         attachSearch(window, processState());
         Endpoints table;
         table.setHost(Endpoint::shareSite2, server.hostAndPort());
-        SearchControl::of(window)->setEngine(
-            kShareTab, [table] { return searchTab(kShareTab).makeEngine({table, {}}); });
+        SearchControl::of(window)->setEngine(kShareTab, [table] {
+            return searchTab(kShareTab).makeEngine({table, {}});
+        });
     }
     ~ShareTabTest() override {
         server.stop();
@@ -68,9 +69,10 @@ protected:
 };
 
 TEST_F(ShareTabTest, ModeThreeListsItsRowsAndShowsItsDescription) {
-    server.route("/s.php", test::FixtureResponse::page(
-                               test::readWholeFile(test::fixturesDir() + "/share/site2_page1.html")
-                                   .value_or("")));
+    server.route(
+        "/s.php",
+        test::FixtureResponse::page(
+            test::readWholeFile(test::fixturesDir() + "/share/site2_page1.html").value_or("")));
     window.control<QLineEdit>(u("编辑框_搜索的内容2"))->setText(u("资料"));
     window.control<QComboBox>(u("组合框_百度云模式"))->setCurrentIndex(2);
     window.control<QComboBox>(u("组合框2"))->setCurrentIndex(0);  // "10": one page
@@ -103,10 +105,11 @@ TEST_F(ShareTabTest, MenuItemsOpenTheShareAndItsSharersHome) {
     const Case cases[] = {
         {"http://pan.example.com/share/link?shareid=5&uk=77&fid=1",
          "http://pan.example.com/share/link?shareid=5&uk=77&fid=1", "77"},
-        {"http://pan.example.com/share/link?uk=9&shareid=3&", "http://pan.example.com/share/link?uk=9&shareid=3&",
-         "9"},
-        {"http://pan.example.com/s/1q", "http://pan.example.com/s/1q", ""},   // no "uk="
-        {"https://pan.example.com/?uk=12", "https://pan.example.com/?uk=12", ""},  // no "&" after it
+        {"http://pan.example.com/share/link?uk=9&shareid=3&",
+         "http://pan.example.com/share/link?uk=9&shareid=3&", "9"},
+        {"http://pan.example.com/s/1q", "http://pan.example.com/s/1q", ""},  // no "uk="
+        {"https://pan.example.com/?uk=12", "https://pan.example.com/?uk=12",
+         ""},  // no "&" after it
         {"javascript:alert(1)&uk=1&", nullptr, "1"},
         {"", nullptr, ""},
     };

@@ -3,16 +3,16 @@
 // picture preview with the pointer and the shell faked.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QBuffer>
-#include <QImageReader>
 
 #include <chrono>
 #include <future>
@@ -61,8 +61,10 @@ protected:
             return test::FixtureResponse::page(fixture("page1.html"));
         });
         server.route("/img/red.png", test::FixtureResponse::page(fixture("red.png"), "image/png"));
-        server.route("/img/blue.jpg", test::FixtureResponse::page(fixture("blue.jpg"), "image/jpeg"));
-        server.route("/img/broken.jpg", test::FixtureResponse::page(fixture("broken.jpg"), "image/jpeg"));
+        server.route("/img/blue.jpg",
+                     test::FixtureResponse::page(fixture("blue.jpg"), "image/jpeg"));
+        server.route("/img/broken.jpg",
+                     test::FixtureResponse::page(fixture("broken.jpg"), "image/jpeg"));
         server.route("/img/slow.png", [](const test::RecordedRequest&) {
             std::this_thread::sleep_for(400ms);
             return test::FixtureResponse::page(fixture("red.png"), "image/png");
@@ -85,8 +87,9 @@ protected:
     GoodsPreview& preview() { return *GoodsPreview::of(window); }
     QTimer& timer() { return *window.findChild<QTimer*>(u("时钟1")); }
     QLabel* picture() {
-        return preview().previewWindow() ? preview().previewWindow()->findChild<QLabel*>(u("图片框1"))
-                                         : nullptr;
+        return preview().previewWindow()
+                   ? preview().previewWindow()->findChild<QLabel*>(u("图片框1"))
+                   : nullptr;
     }
     bool finished() {
         return QTest::qWaitFor(
@@ -120,7 +123,8 @@ protected:
         QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at);
     }
     bool pictureArrived() {
-        return QTest::qWaitFor([this] { return picture() && !picture()->pixmap().isNull(); }, 10000);
+        return QTest::qWaitFor([this] { return picture() && !picture()->pixmap().isNull(); },
+                               10000);
     }
 
     test::FakeShell::Log shell;
@@ -164,7 +168,8 @@ TEST_F(ShoppingTabTest, OnlyThePriceAndSalesHeadersStartASortedSearch) {
         EXPECT_TRUE(startButton()->isEnabled()) << "a sort click leaves the start button alone";
         ASSERT_TRUE(finished());
         ASSERT_EQ(server.requests().size(), 1u);
-        EXPECT_EQ(server.requests()[0].target(), std::string("/search?q=%61%20%62") + suffix + "&s=0");
+        EXPECT_EQ(server.requests()[0].target(),
+                  std::string("/search?q=%61%20%62") + suffix + "&s=0");
     }
 }
 
@@ -248,7 +253,8 @@ TEST_F(ShoppingTabTest, PreviewFollowsThePointerInsideTheListAreaBoundsIncluded)
     }
     EXPECT_TRUE(picture()->pixmap().isNull());
 
-    const QPoint beyond[] = {{left - 1, midY}, {right + 1, midY}, {midX, top - 1}, {midX, bottom + 1}};
+    const QPoint beyond[] = {
+        {left - 1, midY}, {right + 1, midY}, {midX, top - 1}, {midX, bottom + 1}};
     for (const QPoint& at : beyond) {
         leftClick(-1);
         shell.pointer = {midX, midY};

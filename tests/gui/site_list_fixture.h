@@ -9,12 +9,12 @@
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
 #include "fake_messages.h"
-#include "support/temp_dir.h"
 #include "fake_shell.h"
 #include "sites/gui/message_port.h"
 #include "sites/gui/site_list.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/site_table.h"
+#include "support/temp_dir.h"
 
 namespace orvanix::test {
 

@@ -11,10 +11,10 @@
 #include "app/gui/skin_style.h"
 #include "app/gui/skin_table.h"
 #include "app/gui/startup.h"
-#include "support/temp_dir.h"
 #include "settings_fixture.h"
 #include "support/fake_process.h"
 #include "support/fixture_server.h"
+#include "support/temp_dir.h"
 
 namespace orvanix::test {
 namespace {

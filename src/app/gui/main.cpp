@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app/gui/event_map.h"
-#include "app/heap_tuning.h"
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
+#include "app/heap_tuning.h"
 #include "app/process_state.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,9 @@
 #include "search/search_tabs.h"
 
 // Resources of a static library must be registered by hand.
-static void initResources() { Q_INIT_RESOURCE(resources); }
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace orvanix {
 
@@ -126,7 +128,9 @@ void MainWindow::buildTray() {
             &MainWindow::quitFromTray);
 }
 
-void MainWindow::showTrayIcon() { tray_->show(); }
+void MainWindow::showTrayIcon() {
+    tray_->show();
+}
 
 void MainWindow::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {

@@ -50,7 +50,9 @@ public:
     QSystemTrayIcon& trayIcon() { return *tray_; }
     void showTrayIcon();
     // Whether a system tray can take the window while it is minimised.
-    void setTrayAvailable(std::function<bool()> available) { trayAvailable_ = std::move(available); }
+    void setTrayAvailable(std::function<bool()> available) {
+        trayAvailable_ = std::move(available);
+    }
 
     // The tray icon's mouse actions.
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);

@@ -21,7 +21,9 @@ namespace {
 constexpr const char* kTabPage = "tabPage";
 constexpr const char* kModeLabel = "模式:";
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QStringList items(std::initializer_list<const char*> texts) {
     QStringList list;
@@ -50,8 +52,7 @@ QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y,
     return widget;
 }
 
-QComboBox* combo(QWidget* parent, const char* name, QStringList texts, int x, int y, int w,
-                 int h) {
+QComboBox* combo(QWidget* parent, const char* name, QStringList texts, int x, int y, int w, int h) {
     auto* widget = place<QComboBox>(parent, name, x, y, w, h);
     widget->addItems(texts);
     return widget;
@@ -110,8 +111,8 @@ void modeCombo(QWidget* p, const SearchTabInfo& tab, int x, int y, int w, int h)
 }  // namespace
 
 void buildTopControls(QWidget& window) {
-    combo(&window, "组合框_皮肤", items({"皮肤一", "皮肤二", "皮肤三", "皮肤四", "皮肤五"}), 784,
-          3, 80, 22);
+    combo(&window, "组合框_皮肤", items({"皮肤一", "皮肤二", "皮肤三", "皮肤四", "皮肤五"}), 784, 3,
+          80, 22);
     auto* contactSmall = place<QLabel>(&window, "图片框3", 656, 3, 22, 22);
     contactSmall->setPixmap(QPixmap(QStringLiteral(":/orvanix/contact-small.png")));
     auto* contactWide = place<QLabel>(&window, "图片框1", 686, 3, 90, 22);

@@ -3,11 +3,11 @@
 #include <QTabWidget>
 
 #include "app/gui/event_map.h"
+#include "app/gui/gbk_qstring.h"
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
 #include "app/settings.h"
 #include "search/tab_settings.h"
-#include "app/gui/gbk_qstring.h"
 
 namespace orvanix {
 

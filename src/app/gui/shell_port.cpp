@@ -16,6 +16,8 @@ void DesktopShell::setClipboardText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }
 
-QPoint DesktopShell::pointerPosition() { return QCursor::pos(); }
+QPoint DesktopShell::pointerPosition() {
+    return QCursor::pos();
+}
 
 }  // namespace orvanix

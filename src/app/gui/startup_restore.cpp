@@ -8,14 +8,14 @@
 #include <system_error>
 #include <thread>
 
+#include "app/gui/gbk_qstring.h"
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
 #include "app/process_state.h"
 #include "app/settings.h"
-#include "search/tab_settings.h"
 #include "app/settings_conversion.h"
-#include "app/gui/gbk_qstring.h"
+#include "search/tab_settings.h"
 
 namespace orvanix {
 

@@ -24,11 +24,7 @@ const QString kName = QStringLiteral("goodsPreview");
 }  // namespace
 
 GoodsPreview::GoodsPreview(MainWindow& window, ReportList& list, int pictureColumn, QTimer& timer)
-    : QObject(&window),
-      window_(window),
-      list_(list),
-      pictureColumn_(pictureColumn),
-      timer_(timer) {
+    : QObject(&window), window_(window), list_(list), pictureColumn_(pictureColumn), timer_(timer) {
     setObjectName(kName);
     timer_.stop();
     connect(&timer_, &QTimer::timeout, this, &GoodsPreview::tick);

@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/gui/gui_call.h"
 #include "app/gui/gbk_qstring.h"
+#include "app/gui/gui_call.h"
 #include "search/gui/paint_throttle.h"
 #include "sites/gui/site_list.h"
 
@@ -57,9 +57,8 @@ QComboBox* QtSearchPort::combo(Combo which) const {
 }
 
 std::string QtSearchPort::keyword() {
-    return request(std::string(), [this] {
-        return keywordBox_ ? toGbk(keywordBox_->text()) : std::string();
-    });
+    return request(std::string(),
+                   [this] { return keywordBox_ ? toGbk(keywordBox_->text()) : std::string(); });
 }
 
 std::string QtSearchPort::selectedItemText(Combo which) {

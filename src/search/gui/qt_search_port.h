@@ -9,8 +9,8 @@ class QListWidget;
 class QPushButton;
 
 #include "app/gui/main_window.h"
-#include "search/search_tabs.h"
 #include "search/search_port.h"
+#include "search/search_tabs.h"
 #include "web/stop_token.h"
 
 namespace orvanix {

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/gui/main_window.h"
 #include "app/gui/gbk_qstring.h"
+#include "app/gui/main_window.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_texts.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "search/search_tabs.h"
 #include "search/search_frame.h"
+#include "search/search_tabs.h"
 #include "web/endpoints.h"
 #include "web/stop_token.h"
 

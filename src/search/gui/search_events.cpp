@@ -51,9 +51,10 @@ void attachPreview(MainWindow& window, const SearchTabInfo& tab) {
     auto* preview = new GoodsPreview(window, list, tab.pictureColumn, *timer);
     // A right click hides the preview before the list's menu opens.
     const QString menu = u(tab.menu);
-    QObject::connect(&window, &MainWindow::aboutToPopUp, preview, [preview, menu](const QString& caption) {
-        if (caption == menu) preview->hidePreview();
-    });
+    QObject::connect(&window, &MainWindow::aboutToPopUp, preview,
+                     [preview, menu](const QString& caption) {
+                         if (caption == menu) preview->hidePreview();
+                     });
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/gui/gbk_qstring.h"
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
 #include "sites/centred_position.h"
-#include "app/gui/gbk_qstring.h"
 #include "sites/gui/message_port.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/site_table.h"

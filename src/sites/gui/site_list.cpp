@@ -8,10 +8,10 @@
 #include <system_error>
 #include <thread>
 
+#include "app/gui/gbk_qstring.h"
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
 #include "sites/checked_sites.h"
-#include "app/gui/gbk_qstring.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
