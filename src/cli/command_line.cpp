@@ -63,18 +63,23 @@ std::optional<int> itemIndex(std::span<const std::string_view> items, std::strin
 }
 
 int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
-                const std::vector<std::string>& captions, std::ostream& out, std::ostream& err) {
+                const std::vector<std::string>& captions, RowFormat format, std::ostream& out,
+                std::ostream& err) {
     ConsolePort port(std::move(controls), static_cast<int>(captions.size()), err);
     const SharedStopToken never = makeStopToken();
     port.setStatus(kStatusPart, search_text::kSearching);
     runSearch(engine, port, *never);
 
-    writeRowLine(out, captions);
+    if (format == RowFormat::tsv) writeRowLine(out, captions);
     for (const std::vector<std::string>& row : port.rows()) {
         std::vector<std::string> cells;
         cells.reserve(row.size());
         for (const std::string& cell : row) cells.push_back(gbkToUtf8(cell));
-        writeRowLine(out, cells);
+        if (format == RowFormat::json) {
+            writeJsonRow(out, captions, cells);
+        } else {
+            writeRowLine(out, cells);
+        }
     }
     out.flush();
     return 0;

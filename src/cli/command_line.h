@@ -32,10 +32,14 @@ std::optional<CommandWords> splitCommandWords(const std::vector<std::string>& ar
 std::optional<int> itemIndex(std::span<const std::string_view> items, std::string_view value,
                              std::string_view option, std::ostream& err);
 
-// Runs a search through a console port with the given controls, then writes the
-// caption line and every row (UTF-8) to out. The exit status of a search that
-// ended: 0.
+// How the rows are written: tab-separated lines after a caption line, or JSON Lines
+// (an object per row keyed by the captions, nothing else).
+enum class RowFormat { tsv, json };
+
+// Runs a search through a console port with the given controls, then writes every
+// row (UTF-8) to out in `format`. The exit status of a search that ended: 0.
 int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
-                const std::vector<std::string>& captions, std::ostream& out, std::ostream& err);
+                const std::vector<std::string>& captions, RowFormat format, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace orvanix

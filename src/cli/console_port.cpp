@@ -31,4 +31,9 @@ void ConsolePort::setStatus(int part, std::string_view text) {
     status_ << caption << gbkToUtf8(text) << '\n' << std::flush;
 }
 
+void ConsolePort::showHealth(std::span<const std::string> lines) {
+    for (const std::string& line : lines) status_ << "来源：" << gbkToUtf8(line) << '\n';
+    status_ << std::flush;
+}
+
 }  // namespace orvanix

@@ -33,6 +33,8 @@ public:
     void addPage(std::span<const RowCells> rows) override;
     void setStatus(int part, std::string_view text) override;
     void enableStart() override {}
+    // Each host's line, headed "来源：", after the last status text.
+    void showHealth(std::span<const std::string> lines) override;
 
     // The rows in list order, GBK cells.
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }

@@ -8,6 +8,7 @@
 #include "app/process_state.h"
 #include "cli/search_command.h"
 #include "search/search_tabs.h"
+#include "web/endpoints.h"
 
 namespace {
 
@@ -16,10 +17,23 @@ void printUsage(std::ostream& out) {
     for (const orvanix::SearchTabInfo& tab : orvanix::searchTabs()) {
         if (tab.makeEngine) out << orvanix::searchCommandUsage(tab);
     }
-    out << "Rows go to standard output as UTF-8: a caption line, then one line per row,\n"
-           "cells separated by tabs (tab, CR, LF and backslash written as \\t, \\r, \\n, \\\\).\n"
-           "Status texts go to standard error. Hosts come from the [endpoints] section of\n"
-           "the INI file named by ORVANIX_ENDPOINTS.\n";
+    out << "  orvanix-cli SUBCOMMAND --help   that subcommand's options\n"
+           "  orvanix-cli --version\n"
+           "Rows go to standard output as UTF-8: a caption line, then one line per row,\n"
+           "cells separated by tabs (tab, CR, LF and backslash written as \\t, \\r, \\n, \\\\),\n"
+           "or with --format json one JSON object per row. Status texts go to standard\n"
+           "error, then one line per host saying how its pages went. Hosts come from the\n"
+           "[endpoints] section of the INI file named by ORVANIX_ENDPOINTS, or else of the\n"
+           "endpoints.ini beside the program; its keys and their defaults:\n";
+    const orvanix::Endpoints defaults;
+    for (std::size_t i = 0; i < orvanix::endpointCount; ++i) {
+        const auto endpoint = static_cast<orvanix::Endpoint>(i);
+        out << "  " << orvanix::endpointKey(endpoint) << "=" << defaults.host(endpoint) << "\n";
+    }
+}
+
+bool isHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
 }
 
 }  // namespace
@@ -29,9 +43,13 @@ int main(int argc, char** argv) {
     keepPageMemory();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty() || isHelp(args[0])) {
         printUsage(args.empty() ? std::cerr : std::cout);
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "orvanix-cli " << ORVANIX_VERSION << "\n";
+        return 0;
     }
 
     // The site table and the ticks are found beside the program, as in the window.
@@ -41,9 +59,12 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const SearchTabInfo& tab : searchTabs()) {
-        if (args[0] == tab.command && tab.makeEngine) {
-            return runSearchCommand(tab, rest, std::cout, std::cerr);
+        if (args[0] != tab.command || !tab.makeEngine) continue;
+        if (rest.size() == 1 && isHelp(rest[0])) {
+            std::cout << "usage:\n" << searchCommandUsage(tab);
+            return 0;
         }
+        return runSearchCommand(tab, rest, std::cout, std::cerr);
     }
     std::cerr << "orvanix-cli: unknown subcommand \"" << args[0] << "\"\n";
     printUsage(std::cerr);

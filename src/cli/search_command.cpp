@@ -73,6 +73,7 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
         usage += "]";
     }
     if (hasSites(tab)) usage += " [--site NAME=ADDRESS]...";
+    usage += " [--format tsv|json]";
     usage += std::string("\n      ") + tab.commandHelp + "\n      As the window's tab \"" +
              tab.title + "\".\n";
     if (hasModes(tab)) {
@@ -89,6 +90,9 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
         }
         usage += "\n";
     }
+    usage +=
+        "      --format tsv|json     tab-separated lines after a caption line (default), or\n"
+        "                            JSON Lines: one object per row keyed by the captions\n";
     if (hasSites(tab)) {
         usage +=
             "      --site NAME=ADDRESS   query this site; repeat for more, in order. Without\n"
@@ -100,7 +104,7 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
 
 int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& args,
                      std::ostream& out, std::ostream& err) {
-    std::vector<std::string_view> known{"--count"};
+    std::vector<std::string_view> known{"--count", "--format"};
     if (hasModes(tab)) known.emplace_back("--mode");
     if (hasSites(tab)) known.emplace_back("--site");
     if (hasSorts(tab)) known.emplace_back("--sort");
@@ -113,6 +117,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     int countIndex = 0;
     int modeIndex = 0;
     int sortIndex = -1;
+    RowFormat format = RowFormat::tsv;
     std::optional<std::vector<SiteRecord>> sites;  // from --site, GBK
     bool valid = true;
     for (const auto& [name, value] : words->options) {
@@ -126,6 +131,13 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
             if (!sites) sites.emplace();
             sites->push_back(
                 {utf8ToGbk(value.substr(0, equals)), utf8ToGbk(value.substr(equals + 1))});
+            continue;
+        }
+        if (name == "--format") {
+            constexpr std::string_view kFormats[] = {"tsv", "json"};
+            const std::optional<int> index = itemIndex(kFormats, value, name, err);
+            valid = valid && index.has_value();
+            format = index.value_or(0) == 1 ? RowFormat::json : RowFormat::tsv;
             continue;
         }
         if (name == "--sort") {
@@ -173,7 +185,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     }
     const std::unique_ptr<SearchEngine> engine = tab.makeEngine(context);
     std::vector<std::string> captions(tab.columns.begin(), tab.columns.end());
-    return runAndPrint(*engine, std::move(controls), captions, out, err);
+    return runAndPrint(*engine, std::move(controls), captions, format, out, err);
 }
 
 }  // namespace orvanix

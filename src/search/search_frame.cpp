@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "search/search_texts.h"
+#include "search/source_health.h"
 #include "web/escape_decoding.h"
 #include "web/http_request.h"
 #include "web/page_fetch.h"
@@ -52,22 +53,24 @@ RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields
     return cells;
 }
 
-std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop) {
+std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop,
+                          std::string& failure) {
     switch (route) {
         case FetchRoute::pageTextRequest:
-            return httpRequestRoutine(address, {}, &stop);
+            return httpRequestRoutine(address, {.failure = &failure}, &stop);
         case FetchRoute::pageFetch:
             break;
     }
-    return pageFetch(address, &stop);
+    return pageFetch(address, &stop, failure);
 }
 
 namespace {
 
 // Fetches and cuts one page and lists its records. Returns false once stopped.
 bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-              const PageRequest& request) {
-    const std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop);
+              const PageRequest& request, SourceHealth& health) {
+    std::string failure;
+    const std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop, failure);
     if (stop.stopRequested()) return false;
     const std::vector<std::string> records = engine.cutRecords(textFromBuffer(body));
     std::vector<RowCells> rows;
@@ -79,6 +82,7 @@ bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     // Numbered from the rows present when the page is added, so a list emptied
     // meanwhile starts again from 1.
     if (!rows.empty()) port.addPage(rows);
+    health.countPage(request.address, failure, static_cast<int>(rows.size()));
     return !stop.stopRequested();
 }
 
@@ -88,16 +92,18 @@ void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop) {
     if (stop.stopRequested()) return;
     port.clearRows();
     engine.prepare(port);
+    SourceHealth health;
     while (!stop.stopRequested()) {
         const std::optional<PageRequest> request = engine.nextPage(port);
         if (stop.stopRequested()) return;
         if (!request) break;
-        if (!listPage(engine, port, stop, *request)) return;
+        if (!listPage(engine, port, stop, *request, health)) return;
     }
     if (stop.stopRequested()) return;
     port.setStatus(kStatusPart, search_text::kFinished);
     port.enableStart();
     port.setStatus(kRowCountPart, std::to_string(port.rowCount()));
+    port.showHealth(health.lines());
 }
 
 }  // namespace orvanix

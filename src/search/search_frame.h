@@ -70,7 +70,8 @@ public:
 
 // A search worker's whole run: empties the list, fetches and cuts page after page,
 // adding each page's rows in one step numbered from the row count of that step,
-// then the end steps ("搜索完成", start button enabled, row count). Once `stop` is
+// then the end steps ("搜索完成", start button enabled, row count) and how each host
+// did (port.showHealth). Once `stop` is
 // set it returns at the next check and performs none of the end steps; a page
 // fetch in progress is aborted through the same token.
 void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop);
@@ -80,7 +81,9 @@ void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop);
 RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields,
                       std::string_view label);
 
-// The body of one page fetched the way `route` names (empty on failure).
-std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop);
+// The body of one page fetched the way `route` names (empty on failure, with the
+// reason in `failure`, UTF-8; emptied when a page came).
+std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop,
+                          std::string& failure);
 
 }  // namespace orvanix

@@ -44,6 +44,8 @@ public:
     virtual void setStatus(int part, std::string_view text) = 0;
     // Enables the tab's start button.
     virtual void enableStart() = 0;
+    // After the end steps: how each host of the search did, one line per host (GBK).
+    virtual void showHealth(std::span<const std::string> lines) = 0;
 };
 
 }  // namespace orvanix

@@ -409,6 +409,7 @@ TransferResult performTransfer(const TransferRequest& request, const StopToken* 
         prepareHop(handle, request, method, connectUrl, target);
         state.endAfterHead = method == HttpMethod::head && !request.body.empty();
 
+        result.where = where;
         result.code = runHop(multi.get(), handle, state, settings.idleTimeout, result.stopped);
         long status = 0;
         curlEasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);

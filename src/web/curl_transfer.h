@@ -67,6 +67,7 @@ struct TransferResult {
         headerBlock;  // status line and header lines of the last response, CR LF each, then CR LF
     bool stopped = false;  // aborted by the stop token
     CURLcode code = CURLE_OK;
+    HttpTarget where;  // where the last request went (redirects followed)
 };
 
 // Performs the request, following redirects as asked (301, 302 and 303 turn a POST

@@ -1,7 +1,9 @@
 #include "web/endpoints.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -87,14 +89,16 @@ Endpoints::Endpoints() {
     }
 }
 
-Endpoints Endpoints::fromIniText(std::string_view text) {
+Endpoints Endpoints::fromIniText(std::string_view text, Warnings* warnings, std::string_view file) {
     Endpoints table;
     bool inSection = false;
     std::size_t start = 0;
+    int number = 0;
     while (start < text.size()) {
         const auto end = std::min(text.find('\n', start), text.size());
         const std::string_view line = trimmed(text.substr(start, end - start));
         start = end + 1;
+        ++number;
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
@@ -102,32 +106,59 @@ Endpoints Endpoints::fromIniText(std::string_view text) {
                         equalsIgnoringCase(trimmed(line.substr(1, close - 1)), "endpoints");
             continue;
         }
+        if (!inSection) continue;
         const auto equals = line.find('=');
-        if (!inSection || equals == std::string_view::npos) continue;
-        const auto endpoint = endpointFromKey(trimmed(line.substr(0, equals)));
-        const std::string_view value = trimmed(line.substr(equals + 1));
-        if (endpoint && isValidEndpointValue(value)) table.setHost(*endpoint, std::string(value));
+        const auto endpoint = equals == std::string_view::npos
+                                  ? std::nullopt
+                                  : endpointFromKey(trimmed(line.substr(0, equals)));
+        const std::string_view value = equals == std::string_view::npos
+                                           ? std::string_view()
+                                           : trimmed(line.substr(equals + 1));
+        if (endpoint && isValidEndpointValue(value)) {
+            table.setHost(*endpoint, std::string(value));
+        } else if (warnings) {
+            warnings->push_back(std::string(file) + " line " + std::to_string(number) +
+                                " ignored: " + std::string(line));
+        }
     }
     return table;
 }
 
-Endpoints Endpoints::fromIniFile(const std::string& path) {
+Endpoints Endpoints::fromIniFile(const std::string& path, Warnings* warnings) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return Endpoints();
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
-    return fromIniText(text);
+    return fromIniText(text, warnings, path);
 }
 
-Endpoints Endpoints::fromEnvironment() {
+Endpoints Endpoints::fromEnvironment(Warnings* warnings) {
+    return fromEnvironment(executableFolder(), warnings);
+}
+
+Endpoints Endpoints::fromEnvironment(const std::string& programFolder, Warnings* warnings) {
     const char* path = std::getenv("ORVANIX_ENDPOINTS");
-    if (path == nullptr || *path == '\0') return Endpoints();
-    return fromIniFile(path);
+    if (path != nullptr && *path != '\0') return fromIniFile(path, warnings);
+    if (programFolder.empty()) return Endpoints();
+    return fromIniFile(programFolder + "/endpoints.ini", warnings);
 }
 
 const Endpoints& endpoints() {
-    static const Endpoints table = Endpoints::fromEnvironment();
+    static const Endpoints table = [] {
+        Endpoints::Warnings warnings;
+        Endpoints read = Endpoints::fromEnvironment(&warnings);
+        for (const std::string& warning : warnings) {
+            std::fprintf(stderr, "orvanix: %s\n", warning.c_str());
+        }
+        return read;
+    }();
     return table;
+}
+
+std::string executableFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
 }
 
 std::string endpointHost(std::string_view key) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace orvanix {
 
 // The hosts the program talks to. Each has a compiled-in default; the [endpoints]
-// section of the INI file named by the environment variable ORVANIX_ENDPOINTS may
-// override any of them with "host" or "host:port" (keys as in endpointKey).
+// section of an INI file may override any of them with "host" or "host:port"
+// (keys as in endpointKey): the file named by the environment variable
+// ORVANIX_ENDPOINTS, or else the endpoints.ini beside the executable.
 enum class Endpoint {
     webSearch,   // "web_search": the web search page queried per netdisk site
     shareApi,    // "share_api": the web-search endpoint of the first share source (an IP)
@@ -39,20 +41,33 @@ public:
         hosts_[static_cast<std::size_t>(endpoint)] = std::move(host);
     }
 
+    // What was wrong in a file: one line each, naming the file and the line.
+    using Warnings = std::vector<std::string>;
+
     // The defaults overridden by the [endpoints] section of this INI text (section and
-    // key names match ignoring ASCII case; blank or malformed values are ignored).
-    static Endpoints fromIniText(std::string_view text);
+    // key names match ignoring ASCII case). A line of that section without "=", with
+    // an unknown key or with an unusable value is ignored, with a warning naming it
+    // (`file` is the name the warning gives). Other sections are not looked at.
+    static Endpoints fromIniText(std::string_view text, Warnings* warnings = nullptr,
+                                 std::string_view file = "endpoints.ini");
     // The same from a file; the defaults when it cannot be read.
-    static Endpoints fromIniFile(const std::string& path);
-    // The defaults overridden by the file that ORVANIX_ENDPOINTS names, if any.
-    static Endpoints fromEnvironment();
+    static Endpoints fromIniFile(const std::string& path, Warnings* warnings = nullptr);
+    // The defaults overridden by the file that ORVANIX_ENDPOINTS names or, when it
+    // is not set, by `programFolder`/endpoints.ini (the executable's folder when
+    // not given), if there is one.
+    static Endpoints fromEnvironment(Warnings* warnings = nullptr);
+    static Endpoints fromEnvironment(const std::string& programFolder, Warnings* warnings);
 
 private:
     std::array<std::string, endpointCount> hosts_;
 };
 
-// The process-wide table, read from the environment once, on first use (thread-safe).
+// The process-wide table, read from the environment once, on first use (thread-safe);
+// what was wrong in its file goes to standard error then, a line each.
 const Endpoints& endpoints();
+
+// The folder of the running executable; empty when it cannot be found.
+std::string executableFolder();
 
 // Shorthands for the process-wide table.
 inline const std::string& endpointHost(Endpoint endpoint) {

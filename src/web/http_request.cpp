@@ -5,6 +5,7 @@
 
 #include "web/curl_handles.h"
 #include "web/curl_transfer.h"
+#include "web/fetch_failure.h"
 #include "web/http_request_parts.h"
 #include "web/page_fetch.h"
 #include "web/text_cut.h"
@@ -137,6 +138,7 @@ std::string httpRequestRoutine(std::string_view url, const HttpRequestArgs& args
     std::string& headerText = args.extraHeaders != nullptr ? *args.extraHeaders : localHeaders;
     const std::string agent = routineUserAgent(headerText);
     const auto address = routineAddress(url);
+    if (args.failure != nullptr) *args.failure = address ? "" : "地址无效";
     if (!address) return {};  // no connection can be opened: the outputs stay as they were
 
     completeHeaderText(headerText, url, args.cookies != nullptr ? *args.cookies : "");
@@ -163,6 +165,7 @@ std::string httpRequestRoutine(std::string_view url, const HttpRequestArgs& args
     request.followRedirects = !args.noRedirect;
     request.followHttpsToHttp = false;
     TransferResult result = performTransfer(request, stop, settings);
+    if (args.failure != nullptr) *args.failure = fetchFailure(result, result.where);
 
     const std::string headerBlock = normalizeSetCookie(std::move(result.headerBlock));
     std::string newCookies = cookiesFromHeaderBlock(headerBlock);

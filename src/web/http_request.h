@@ -22,6 +22,7 @@ struct HttpRequestArgs {
     bool noRedirect = false;                 // true: redirects are not followed
     std::string_view postBytes{};            // body as bytes; wins over postText
     std::string_view proxyAddress{};         // "host:port" of an HTTP proxy; empty: direct
+    std::string* failure = nullptr;          // out: why no page came (UTF-8), or emptied
 };
 
 // One complete HTTP/1.1 request with browser-like headers. Returns the response body

@@ -2,6 +2,7 @@
 
 #include "web/curl_handles.h"
 #include "web/curl_transfer.h"
+#include "web/fetch_failure.h"
 
 namespace orvanix {
 
@@ -16,11 +17,16 @@ std::string pageFetch(std::string_view url, const StopToken* stop) {
     return pageFetch(url, stop, defaults);
 }
 
-std::string pageFetch(std::string_view url, const StopToken* stop,
-                      const TransferSettings& settings) {
-    if (url.empty()) return {};
-    const auto where = splitHttpUrl(url);
-    if (!where) return {};
+namespace {
+
+std::string fetch(std::string_view url, const StopToken* stop, const TransferSettings& settings,
+                  std::string* failure) {
+    if (failure) failure->clear();
+    const auto where = url.empty() ? std::nullopt : splitHttpUrl(url);
+    if (!where) {
+        if (failure) *failure = "地址无效";
+        return {};
+    }
 
     CurlHeaderList headers;
     if (!headers.append("Accept: */*")) return {};
@@ -32,7 +38,21 @@ std::string pageFetch(std::string_view url, const StopToken* stop,
     request.userAgent = page_fetch_agent;
     request.headers = headers.get();
     request.followRedirects = true;
-    return performTransfer(request, stop, settings).body;
+    TransferResult result = performTransfer(request, stop, settings);
+    if (failure) *failure = fetchFailure(result, result.where);
+    return std::move(result.body);
+}
+
+}  // namespace
+
+std::string pageFetch(std::string_view url, const StopToken* stop,
+                      const TransferSettings& settings) {
+    return fetch(url, stop, settings, nullptr);
+}
+
+std::string pageFetch(std::string_view url, const StopToken* stop, std::string& failure) {
+    static const TransferSettings defaults;
+    return fetch(url, stop, defaults, &failure);
 }
 
 std::string_view textFromBuffer(std::string_view buffer) {

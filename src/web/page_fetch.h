@@ -27,6 +27,10 @@ std::string pageFetch(std::string_view url, const StopToken* stop = nullptr);
 std::string pageFetch(std::string_view url, const StopToken* stop,
                       const TransferSettings& settings);
 
+// The same, also telling why no page came: `failure` gets the reason (UTF-8, see
+// fetchFailure; "地址无效" for an unusable address) or is emptied.
+std::string pageFetch(std::string_view url, const StopToken* stop, std::string& failure);
+
 // A byte buffer as text: the bytes up to its first zero byte, or all of them. A
 // view into the buffer, so a page is cut where it was received.
 std::string_view textFromBuffer(std::string_view buffer);

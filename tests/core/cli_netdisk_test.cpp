@@ -1,6 +1,9 @@
 // orvanix-cli netdisk against the fixture server: its whole output, the escaping of
 // cells, the sites from the run directory, and the command-line mistakes.
 #include <gtest/gtest.h>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,12 @@ protected:
             auto has = [&](const char* site) {
                 return target.find(std::string("site%3A") + site + "%20") != std::string::npos;
             };
+            if (has("pan.json.example")) {
+                return test::FixtureResponse::page(
+                    "\t'y':'{\"title\":\"%E4%B8%AD \\\"q\\\" "
+                    "a%09b%5Cc%01\",\"url\":\"http://j/\"}'>"
+                    "<a class=\"\"><a data-nolog href=\"");
+            }
             if (has("pan.esc.example")) {
                 return test::FixtureResponse::page(
                     "\t'y':'{\"title\":\"a%09b%0D%0Ac%5Cd\",\"url\":\"http://e/\\x\"}'>"
@@ -64,7 +73,8 @@ TEST_F(CliNetdiskTest, PrintsTheRowsOfTheGivenSitesInOrder) {
                   "2\t中文资料.zip\t甲盘\t1.5G\t2019-05-01\thttp://pan.a.example/s/1abc\n"
                   "3\tReport 2020.pdf\t甲盘\t未提供\t未提供\thttps://pan.a.example/s/2def\n"
                   "4\t电影 ++more\t甲盘\t未提供\t2021-12-31\thttp://pan.a.example/s/3ghi\n");
-    EXPECT_EQ(result.err, "状态：正在搜索中。。。。\n状态：搜索完成\n列表数量：4\n");
+    EXPECT_EQ(result.err, "状态：正在搜索中。。。。\n状态：搜索完成\n列表数量：4\n来源：" +
+                              server.hostAndPort() + ": 2 页 / 4 行\n");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(
@@ -79,6 +89,33 @@ TEST_F(CliNetdiskTest, EscapesTabsLineBreaksAndBackslashesInCells) {
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_NE(server.requests()[0].target().find("&rn=20"), std::string::npos)
         << "the first count item is the default";
+}
+
+TEST_F(CliNetdiskTest, JsonLinesRoundTripThroughAJsonParser) {
+    const CliRun result = run({"netdisk", "x", "--site", "站=pan.json.example", "--site",
+                               "e=pan.esc.example", "--format", "json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const QStringList lines = QString::fromStdString(result.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << result.out;
+    const struct {
+        const char* name;
+        const char* site;
+        const char* link;
+    } expected[] = {// the title keeps the page's backslashes: it is only percent-decoded
+                    {"中 \\\"q\\\" a\tb\\c\x01", "站", "http://j/"},
+                    {"a\tb\r\nc\\d", "e", "http://e/\\x"}};
+    for (int i = 0; i < 2; ++i) {
+        QJsonParseError error{};
+        const QJsonDocument row = QJsonDocument::fromJson(lines[i].toUtf8(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[i].toStdString();
+        const QJsonObject cells = row.object();
+        EXPECT_EQ(cells.keys().size(), 6);
+        EXPECT_EQ(cells[u"序号"].toString(), QString::number(i + 1));
+        EXPECT_EQ(cells[u"文件名"].toString(), QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(cells[u"站点"].toString(), QString::fromUtf8(expected[i].site));
+        EXPECT_EQ(cells[u"文件大小"].toString(), u"未提供");
+        EXPECT_EQ(cells[u"网盘链接"].toString(), QString::fromUtf8(expected[i].link));
+    }
 }
 
 TEST_F(CliNetdiskTest, WithoutSitesUsesTheTickedSitesBesideTheProgram) {

@@ -43,7 +43,8 @@ TEST_F(CliShareTest, ModeThreePrintsItsRowsAndDescription) {
               "2\tSecond  last\t未提供\t未提供\thttp://pan.example.com/s/1q&\n");
     EXPECT_EQ(result.err,
               "状态：正在搜索中。。。。\n说明：速度较慢,数据全,链接完整.\n状态：搜索完成\n"
-              "列表数量：2\n");
+              "列表数量：2\n来源：" +
+                  server.hostAndPort() + ": 1 页 / 2 行\n");
     ASSERT_EQ(server.requests().size(), 1u) << "count 10, the default, is one page";
     EXPECT_EQ(server.requests()[0].target(), "/s.php?q=%E8%B5%84%E6%96%99&wp=15&start=0");
 }

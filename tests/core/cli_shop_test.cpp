@@ -2,6 +2,7 @@
 // search that a header click starts in the window, and its mistakes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "cli_runner.h"
@@ -46,6 +47,30 @@ TEST_F(CliShopTest, PrintsTheGoodsOfTheSortedSearch) {
               "https://detail.TMALL.com/item.htm?id=13\thttp://img.example.com/13.jpg\n");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].target(), "/search?q=%61%20%62&sort=price-asc&s=0");
+}
+
+TEST_F(CliShopTest, AHostThatIsGoneIsNamedWithTheReasonAfterTheStatusTexts) {
+    std::ofstream(dir.file("endpoints.ini")) << "[endpoints]\nshop=nohost.invalid\n";
+    const CliRun result = run({"shop", "x", "--count", "88"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "序号\t商品名称\t原价\t价格\t销量\t店铺名称\t类型\t商品地址\t图片地址\n");
+    EXPECT_EQ(result.err,
+              "状态：正在搜索中。。。。\n状态：搜索完成\n列表数量：0\n"
+              "来源：nohost.invalid: 2 页 / 2 失败: 无法解析主机 nohost.invalid / 0 行\n");
+}
+
+TEST_F(CliShopTest, TheEndpointsFileBesideTheProgramIsUsedAndItsBrokenLinesNamed) {
+    const std::string program = dir.file("orvanix-cli");
+    std::filesystem::copy_file(test::buildDir() + "/orvanix-cli", program);
+    std::ofstream(dir.file("endpoints.ini"))
+        << "[endpoints]\nshop=" << server.hostAndPort() << "\nmaker\n";
+    const CliRun result = test::runProgram(program, {"shop", "x"}, "", dir.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(
+        result.err.rfind("orvanix: " + dir.file("endpoints.ini") + " line 3 ignored: maker\n", 0),
+        0u)
+        << result.err;
 }
 
 TEST_F(CliShopTest, MistakesAreRefused) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace orvanix {
 namespace {
 
@@ -64,6 +66,7 @@ TEST(Endpoints, ValuesAreHostOrHostAndPort) {
 }
 
 TEST(Endpoints, SectionOverridesTheDefaults) {
+    Endpoints::Warnings warnings;
     const Endpoints table = Endpoints::fromIniText(
         "[other]\r\n"
         "maker=other.section:1\r\n"
@@ -76,7 +79,8 @@ TEST(Endpoints, SectionOverridesTheDefaults) {
         "unknown=127.0.0.1:1\r\n"
         "no equals sign\r\n"
         "[later]\r\n"
-        "magnet_bt=127.0.0.1:9\r\n");
+        "magnet_bt=127.0.0.1:9\r\n",
+        &warnings, "hosts.ini");
     const Endpoints defaults;
     EXPECT_EQ(table.host(Endpoint::maker), "127.0.0.1:8081");
     EXPECT_EQ(table.host(Endpoint::shop), "127.0.0.1:8082");
@@ -84,6 +88,31 @@ TEST(Endpoints, SectionOverridesTheDefaults) {
     for (Endpoint endpoint : {Endpoint::webSearch, Endpoint::netdisk, Endpoint::magnetBt}) {
         EXPECT_EQ(table.host(endpoint), defaults.host(endpoint));
     }
+    // Each broken line of the section is named; other sections are not looked at.
+    EXPECT_EQ(warnings, (Endpoints::Warnings{"hosts.ini line 7 ignored: web_search=not a host",
+                                             "hosts.ini line 8 ignored: netdisk=",
+                                             "hosts.ini line 9 ignored: unknown=127.0.0.1:1",
+                                             "hosts.ini line 10 ignored: no equals sign"}));
+}
+
+TEST(Endpoints, TheFileBesideTheProgramIsReadUnlessTheEnvironmentNamesOne) {
+    test::TempDir program;
+    test::TempDir other;
+    test::writeBytes(program.file("endpoints.ini"), "[endpoints]\nshop=127.0.0.1:7002\nshop=x y\n");
+    test::writeBytes(other.file("named.ini"), "[endpoints]\nshop=127.0.0.1:7003\n");
+    ::unsetenv("ORVANIX_ENDPOINTS");
+    Endpoints::Warnings warnings;
+    EXPECT_EQ(Endpoints::fromEnvironment(program.path(), &warnings).host(Endpoint::shop),
+              "127.0.0.1:7002");
+    EXPECT_EQ(warnings,
+              Endpoints::Warnings{program.file("endpoints.ini") + " line 3 ignored: shop=x y"});
+    ::setenv("ORVANIX_ENDPOINTS", other.file("named.ini").c_str(), 1);
+    EXPECT_EQ(Endpoints::fromEnvironment(program.path(), nullptr).host(Endpoint::shop),
+              "127.0.0.1:7003");
+    ::unsetenv("ORVANIX_ENDPOINTS");
+    EXPECT_EQ(Endpoints::fromEnvironment(other.path(), nullptr).host(Endpoint::shop),
+              Endpoints().host(Endpoint::shop))
+        << "no file beside the program: the defaults";
 }
 
 TEST(Endpoints, FileNamedByTheEnvironmentIsRead) {

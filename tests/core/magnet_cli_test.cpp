@@ -66,7 +66,8 @@ TEST_F(CliMagnetTest, DhtModePrintsTheRowsOfEveryPage) {
     EXPECT_EQ(
         result.err,
         "状态：正在搜索中。。。。\n说明：基于DHT协议的BT资源搜索引擎，国外网站搜索速度较慢..\n"
-        "状态：搜索完成\n列表数量：4\n");
+        "状态：搜索完成\n列表数量：4\n来源：" +
+            server.hostAndPort() + ": 2 页 / 4 行\n");
     EXPECT_EQ(targets(), (std::vector<std::string>{"/search/%E4%B8%AD/1", "/search/%E4%B8%AD/2"}));
 }
 

@@ -71,6 +71,18 @@ public:
         log_.push_back("enable");
     }
 
+    void showHealth(std::span<const std::string> lines) override {
+        std::lock_guard lock(mutex_);
+        health_.clear();
+        for (const std::string& line : lines) health_.push_back(gbkToUtf8(line));
+    }
+
+    // The health lines of the last search that ended, UTF-8.
+    std::vector<std::string> health() const {
+        std::lock_guard lock(mutex_);
+        return health_;
+    }
+
     std::vector<Row> rows() const {
         std::lock_guard lock(mutex_);
         return rows_;
@@ -98,6 +110,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Row> rows_;
     std::vector<std::string> log_;
+    std::vector<std::string> health_;
 };
 
 }  // namespace orvanix::test

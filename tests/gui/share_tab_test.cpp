@@ -91,6 +91,8 @@ TEST_F(ShareTabTest, ModeThreeListsItsRowsAndShowsItsDescription) {
                                                "http://pan.example.com/s/1q&"}));
     EXPECT_EQ(window.statusBar().part(5), u("速度较慢,数据全,链接完整."));
     EXPECT_EQ(window.statusBar().part(3), u("2"));
+    EXPECT_EQ(window.statusBar().partToolTip(1),
+              QString::fromStdString(server.hostAndPort()) + u(": 1 页 / 2 行"));
     EXPECT_TRUE(window.control<QPushButton>(u("按钮_开始搜索_百度网盘搜索"))->isEnabled());
 }
 

@@ -34,4 +34,13 @@ QString StatusBar::part(int part) const {
     return part >= 0 && part < kParts ? parts_[part]->text() : QString();
 }
 
+void StatusBar::setPartToolTip(int part, const QString& text) {
+    if (part >= 0 && part < kParts) parts_[static_cast<std::size_t>(part)]->setToolTip(text);
+}
+
+QString StatusBar::partToolTip(int part) const {
+    return part >= 0 && part < kParts ? parts_[static_cast<std::size_t>(part)]->toolTip()
+                                      : QString();
+}
+
 }  // namespace orvanix

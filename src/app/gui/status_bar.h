@@ -19,6 +19,9 @@ public:
 
     void setPart(int part, const QString& text);
     QString part(int part) const;
+    // The tooltip of a part (how the sources of the last search did, on part 1).
+    void setPartToolTip(int part, const QString& text);
+    QString partToolTip(int part) const;
 
 private:
     std::array<QLabel*, kParts> parts_{};

@@ -133,4 +133,12 @@ void QtSearchPort::enableStart() {
     });
 }
 
+void QtSearchPort::showHealth(std::span<const std::string> lines) {
+    QStringList texts;
+    for (const std::string& line : lines) texts.append(fromGbk(line));
+    request([this, &texts] {
+        window_->statusBar().setPartToolTip(kStatusPart, texts.join(QLatin1Char('\n')));
+    });
+}
+
 }  // namespace orvanix

@@ -32,6 +32,7 @@ public:
     void addPage(std::span<const RowCells> rows) override;
     void setStatus(int part, std::string_view text) override;
     void enableStart() override;
+    void showHealth(std::span<const std::string> lines) override;
 
 private:
     // Runs `work` with the window on the GUI thread unless the worker was stopped
