@@ -22,7 +22,7 @@ void SourceHealth::countPage(std::string_view address, std::string_view failure,
     const std::string host = hostOf(address);
     auto found = std::find_if(sources_.begin(), sources_.end(),
                               [&](const Source& source) { return source.host == host; });
-    if (found == sources_.end()) found = sources_.insert(sources_.end(), Source{host});
+    if (found == sources_.end()) found = sources_.insert(sources_.end(), Source{host, 0, 0, {}, 0});
     ++found->pages;
     found->rows += rows;
     if (!failure.empty()) {

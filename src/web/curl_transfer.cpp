@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "web/ascii.h"
@@ -128,41 +130,6 @@ void prepareHop(CURL* easy, const TransferRequest& request, HttpMethod method,
             }
             break;
     }
-}
-
-// Runs the prepared easy handle to its end, looking at the stop token and the idle
-// time between polls.
-CURLcode runHop(CURLM* multi, CURL* easy, TransferState& state,
-                std::chrono::milliseconds idleTimeout, bool& stopped) {
-    state.lastActivity = std::chrono::steady_clock::now();
-    state.bytesSent = 0;
-    if (curlMultiAddHandle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
-    CURLcode code = CURLE_OK;
-    int running = 1;
-    while (true) {
-        if (curlMultiPerform(multi, &running) != CURLM_OK) {
-            code = CURLE_FAILED_INIT;
-            break;
-        }
-        if (running == 0) break;
-        if (stopRequested(state.stop)) {
-            stopped = true;
-            code = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        if (std::chrono::steady_clock::now() - state.lastActivity > idleTimeout) {
-            code = CURLE_OPERATION_TIMEDOUT;
-            break;
-        }
-        curlMultiPoll(multi, nullptr, 0, poll_slice_ms, nullptr);
-    }
-    int queued = 0;
-    while (CURLMsg* message = curlMultiInfoRead(multi, &queued)) {
-        if (message->msg == CURLMSG_DONE) code = message->data.result;
-    }
-    if (code == CURLE_ABORTED_BY_CALLBACK) stopped = true;
-    curlMultiRemoveHandle(multi, easy);
-    return code;
 }
 
 bool isRedirectStatus(long status) {
@@ -353,89 +320,254 @@ std::optional<std::string> headerValue(std::string_view headerBlock, std::string
     return std::nullopt;
 }
 
-TransferResult performTransfer(const TransferRequest& request, const StopToken* stop,
-                               const TransferSettings& settings) {
-    TransferResult result;
-    CurlEasy easy = makeCurlEasy();
-    CurlMulti multi(easy ? curlMultiInit() : nullptr);
-    if (!easy || !multi || stopRequested(stop)) return result;
-    CURL* handle = easy.get();
+namespace {
 
-    TransferState state;
-    state.maxBodyBytes = settings.maxBodyBytes;
-    state.stop = stop;
+// One request's transfer, hop after hop (redirects are followed here, not by
+// libcurl), on a multi handle that may carry other transfers at the same time.
+class TransferJob {
+public:
+    TransferJob(const TransferRequest& request, const StopToken* stop,
+                const TransferSettings& settings)
+        : request_(request), settings_(settings), where_(request.where), method_(request.method) {
+        state_.maxBodyBytes = settings.maxBodyBytes;
+        state_.stop = stop;
+    }
+    TransferJob(const TransferJob&) = delete;
+    TransferJob& operator=(const TransferJob&) = delete;
 
-    // Options that stay the same on every hop.
-    curlEasySetopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curlEasySetopt(handle, CURLOPT_BUFFERSIZE, 256L * 1024);  // fewer rounds for big pages
-    curlEasySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curlEasySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curlEasySetopt(handle, CURLOPT_HTTP_VERSION,
-                   request.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
-    // An HTTP/1.0 request is one request per connection: a redirect hop never
-    // reuses a connection the server may already be closing.
-    if (request.http10) curlEasySetopt(handle, CURLOPT_FORBID_REUSE, 1L);
-    curlEasySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(settings.connectTimeout.count()));
-    curlEasySetopt(handle, CURLOPT_USERAGENT, request.userAgent.c_str());
-    curlEasySetopt(handle, CURLOPT_HTTPHEADER, request.headers);
-    curlEasySetopt(handle, CURLOPT_WRITEFUNCTION, onBody);
-    curlEasySetopt(handle, CURLOPT_WRITEDATA, &state);
-    curlEasySetopt(handle, CURLOPT_HEADERFUNCTION, onHeaderLine);
-    curlEasySetopt(handle, CURLOPT_HEADERDATA, &state);
-    curlEasySetopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curlEasySetopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curlEasySetopt(handle, CURLOPT_XFERINFODATA, &state);
-    const std::string proxy = request.proxyAddress.empty() ? "" : "http://" + request.proxyAddress;
-    curlEasySetopt(handle, CURLOPT_PROXY,
-                   proxy.c_str());  // "": no proxy, not even from the environment
-    if (!settings.caFile.empty()) curlEasySetopt(handle, CURLOPT_CAINFO, settings.caFile.c_str());
-    if (request.cookieStore) {
-        CURLSH* store = sharedCookieStore();
-        if (store == nullptr) return result;
-        curlEasySetopt(handle, CURLOPT_COOKIEFILE, "");  // cookie engine on, nothing loaded
-        curlEasySetopt(handle, CURLOPT_SHARE, store);
+    // Sets the options and adds the first hop; false when the transfer cannot start
+    // (its result then stays empty).
+    bool start(CURLM* multi) {
+        easy_ = makeCurlEasy();
+        if (!easy_ || stopRequested(state_.stop) || !setCommonOptions()) return false;
+        return addHop(multi);
     }
 
-    HttpTarget where = request.where;
-    HttpMethod method = request.method;
-    for (int redirects = 0;; ++redirects) {
-        state.body.clear();
-        state.headerBlock.clear();
-        const std::string connectUrl = where.connectUrl();
-        // A plain request through a proxy names the whole address.
-        const bool proxied = !request.proxyAddress.empty() && !where.secure;
-        const std::string target = wireTarget(proxied ? where.absoluteUrl() : where.target);
-        prepareHop(handle, request, method, connectUrl, target);
-        state.endAfterHead = method == HttpMethod::head && !request.body.empty();
-
-        result.where = where;
-        result.code = runHop(multi.get(), handle, state, settings.idleTimeout, result.stopped);
+    // The multi handle has finished this job's hop with `code`. Returns true when
+    // the whole transfer is done, false when it goes on with a redirect hop (never
+    // when `mayFollow` is false).
+    bool hopDone(CURLM* multi, CURLcode code, bool mayFollow = true) {
+        curlMultiRemoveHandle(multi, easy_.get());
+        added_ = false;
+        if (code == CURLE_ABORTED_BY_CALLBACK) result_.stopped = true;
+        result_.code = code;
         long status = 0;
-        curlEasyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        curlEasyGetinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
         long requestBytes = 0;
-        curlEasyGetinfo(handle, CURLINFO_REQUEST_SIZE, &requestBytes);
-        result.connected = result.connected || requestBytes > 0;
-        result.status = status;
-        result.body = std::move(state.body);
-        result.headerBlock = std::move(state.headerBlock);
+        curlEasyGetinfo(easy_.get(), CURLINFO_REQUEST_SIZE, &requestBytes);
+        result_.connected = result_.connected || requestBytes > 0;
+        result_.status = status;
+        result_.body = std::move(state_.body);
+        result_.headerBlock = std::move(state_.headerBlock);
+        result_.where = where_;
 
-        if (result.stopped || !request.followRedirects || !isRedirectStatus(status) ||
-            redirects >= settings.maxRedirects) {
+        if (!mayFollow || result_.stopped || !request_.followRedirects ||
+            !isRedirectStatus(status) || redirects_ >= settings_.maxRedirects) {
+            return true;
+        }
+        const auto location = headerValue(result_.headerBlock, "Location");
+        if (!location) return true;
+        const auto next = resolveRedirect(where_, *location);
+        if (!next) return true;
+        if (where_.secure && !next->secure && !request_.followHttpsToHttp) return true;
+        if ((status == 303 && method_ != HttpMethod::head) ||
+            ((status == 301 || status == 302) && method_ == HttpMethod::post)) {
+            method_ = HttpMethod::get;
+        }
+        where_ = *next;
+        ++redirects_;
+        if (!addHop(multi)) return true;
+        return false;
+    }
+
+    // Ends a running hop from outside: stopped or silent for too long.
+    void abort(CURLM* multi, CURLcode code) {
+        if (added_) (void)hopDone(multi, code, false);
+        result_.code = code;
+        if (code == CURLE_ABORTED_BY_CALLBACK) result_.stopped = true;
+    }
+
+    bool idleTooLong(std::chrono::steady_clock::time_point now) const {
+        return added_ && now - state_.lastActivity > settings_.idleTimeout;
+    }
+    CURL* easy() const { return easy_.get(); }
+    TransferResult& result() { return result_; }
+
+private:
+    bool setCommonOptions() {
+        CURL* handle = easy_.get();
+        curlEasySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curlEasySetopt(handle, CURLOPT_BUFFERSIZE, 256L * 1024);  // fewer rounds for big pages
+        curlEasySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+        curlEasySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+        curlEasySetopt(handle, CURLOPT_HTTP_VERSION,
+                       request_.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+        // An HTTP/1.0 request is one request per connection: a redirect hop never
+        // reuses a connection the server may already be closing.
+        if (request_.http10) curlEasySetopt(handle, CURLOPT_FORBID_REUSE, 1L);
+        curlEasySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                       static_cast<long>(settings_.connectTimeout.count()));
+        curlEasySetopt(handle, CURLOPT_USERAGENT, request_.userAgent.c_str());
+        curlEasySetopt(handle, CURLOPT_HTTPHEADER, request_.headers);
+        curlEasySetopt(handle, CURLOPT_WRITEFUNCTION, onBody);
+        curlEasySetopt(handle, CURLOPT_WRITEDATA, &state_);
+        curlEasySetopt(handle, CURLOPT_HEADERFUNCTION, onHeaderLine);
+        curlEasySetopt(handle, CURLOPT_HEADERDATA, &state_);
+        curlEasySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curlEasySetopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curlEasySetopt(handle, CURLOPT_XFERINFODATA, &state_);
+        proxy_ = request_.proxyAddress.empty() ? "" : "http://" + request_.proxyAddress;
+        curlEasySetopt(handle, CURLOPT_PROXY, proxy_.c_str());  // "": no proxy, not even from the environment
+        if (!settings_.caFile.empty()) {
+            curlEasySetopt(handle, CURLOPT_CAINFO, settings_.caFile.c_str());
+        }
+        if (request_.cookieStore) {
+            CURLSH* store = sharedCookieStore();
+            if (store == nullptr) return false;
+            curlEasySetopt(handle, CURLOPT_COOKIEFILE, "");  // cookie engine on, nothing loaded
+            curlEasySetopt(handle, CURLOPT_SHARE, store);
+        }
+        return true;
+    }
+
+    bool addHop(CURLM* multi) {
+        state_.body.clear();
+        state_.headerBlock.clear();
+        connectUrl_ = where_.connectUrl();
+        // A plain request through a proxy names the whole address.
+        const bool proxied = !request_.proxyAddress.empty() && !where_.secure;
+        target_ = wireTarget(proxied ? where_.absoluteUrl() : where_.target);
+        prepareHop(easy_.get(), request_, method_, connectUrl_, target_);
+        state_.endAfterHead = method_ == HttpMethod::head && !request_.body.empty();
+        state_.lastActivity = std::chrono::steady_clock::now();
+        state_.bytesSent = 0;
+        added_ = curlMultiAddHandle(multi, easy_.get()) == CURLM_OK;
+        if (!added_) result_.code = CURLE_FAILED_INIT;
+        return added_;
+    }
+
+    const TransferRequest& request_;
+    const TransferSettings& settings_;
+    HttpTarget where_;
+    HttpMethod method_;
+    int redirects_ = 0;
+    CurlEasy easy_;
+    TransferState state_;
+    TransferResult result_;
+    std::string proxy_;
+    std::string connectUrl_;
+    std::string target_;
+    bool added_ = false;
+};
+
+// Drives the jobs on one multi handle: starts them as `canStart` allows, finishes
+// their hops, ends them all at a stop and each one that is silent for too long.
+// `finished` gets each job's index as it completes.
+void driveJobs(std::vector<std::unique_ptr<TransferJob>>& jobs, const StopToken* stop,
+               const std::function<bool(std::size_t)>& canStart,
+               const std::function<void(std::size_t)>& finished) {
+    CurlMulti multi(curlMultiInit());
+    std::vector<bool> started(jobs.size(), false);
+    std::vector<bool> running(jobs.size(), false);
+    std::size_t done = 0;
+    auto finish = [&](std::size_t i) {
+        running[i] = false;
+        ++done;
+        finished(i);
+    };
+    if (!multi) {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            jobs[i]->result().code = CURLE_FAILED_INIT;
+            finish(i);
+        }
+        return;
+    }
+    while (done < jobs.size()) {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (started[i] || !canStart(i)) continue;
+            started[i] = true;
+            running[i] = true;
+            if (!jobs[i]->start(multi.get())) finish(i);
+        }
+        if (done == jobs.size()) break;
+        int stillRunning = 0;
+        const bool failed = curlMultiPerform(multi.get(), &stillRunning) != CURLM_OK;
+        int queued = 0;
+        while (CURLMsg* message = curlMultiInfoRead(multi.get(), &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            for (std::size_t i = 0; i < jobs.size(); ++i) {
+                if (running[i] && jobs[i]->easy() == message->easy_handle) {
+                    if (jobs[i]->hopDone(multi.get(), message->data.result)) finish(i);
+                    break;
+                }
+            }
+        }
+        const auto now = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (!running[i]) continue;
+            if (failed || stopRequested(stop)) {
+                jobs[i]->abort(multi.get(), failed ? CURLE_FAILED_INIT : CURLE_ABORTED_BY_CALLBACK);
+                finish(i);
+            } else if (jobs[i]->idleTooLong(now)) {
+                jobs[i]->abort(multi.get(), CURLE_OPERATION_TIMEDOUT);
+                finish(i);
+            }
+        }
+        if (stopRequested(stop)) {
+            // What never started is stopped too.
+            for (std::size_t i = 0; i < jobs.size(); ++i) {
+                if (started[i]) continue;
+                started[i] = true;
+                jobs[i]->result().stopped = true;
+                jobs[i]->result().code = CURLE_ABORTED_BY_CALLBACK;
+                ++done;
+                finished(i);
+            }
             break;
         }
-        const auto location = headerValue(result.headerBlock, "Location");
-        if (!location) break;
-        const auto next = resolveRedirect(where, *location);
-        if (!next) break;
-        if (where.secure && !next->secure && !request.followHttpsToHttp) break;
-        if ((status == 303 && method != HttpMethod::head) ||
-            ((status == 301 || status == 302) && method == HttpMethod::post)) {
-            method = HttpMethod::get;
-        }
-        where = *next;
+        if (done < jobs.size()) curlMultiPoll(multi.get(), nullptr, 0, poll_slice_ms, nullptr);
     }
-    return result;
+}
+
+}  // namespace
+
+TransferResult performTransfer(const TransferRequest& request, const StopToken* stop,
+                               const TransferSettings& settings) {
+    std::vector<std::unique_ptr<TransferJob>> jobs;
+    jobs.push_back(std::make_unique<TransferJob>(request, stop, settings));
+    driveJobs(jobs, stop, [](std::size_t) { return true; }, [](std::size_t) {});
+    return std::move(jobs.front()->result());
+}
+
+void performTransfers(std::span<const TransferRequest> requests, const StopToken* stop,
+                      const TransferSettings& settings, TransferLimits limits,
+                      const std::function<void(std::size_t, TransferResult)>& done) {
+    std::vector<std::unique_ptr<TransferJob>> jobs;
+    std::vector<std::string> hosts;
+    for (const TransferRequest& request : requests) {
+        jobs.push_back(std::make_unique<TransferJob>(request, stop, settings));
+        hosts.push_back(request.where.host + ":" + std::to_string(request.where.port));
+    }
+    std::vector<bool> inFlight(requests.size(), false);
+    auto count = [&](auto&& match) {
+        int n = 0;
+        for (std::size_t i = 0; i < inFlight.size(); ++i) n += inFlight[i] && match(i) ? 1 : 0;
+        return n;
+    };
+    const int total = std::max(1, limits.total);
+    const int perHost = std::max(1, limits.perHost);
+    driveJobs(
+        jobs, stop,
+        [&](std::size_t i) {
+            if (count([](std::size_t) { return true; }) >= total) return false;
+            if (count([&](std::size_t k) { return hosts[k] == hosts[i]; }) >= perHost) return false;
+            inFlight[i] = true;
+            return true;
+        },
+        [&](std::size_t i) {
+            inFlight[i] = false;
+            done(i, std::move(jobs[i]->result()));
+        });
 }
 
 }  // namespace orvanix

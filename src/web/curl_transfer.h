@@ -2,7 +2,9 @@
 
 #include "web/curl_library.h"
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -74,6 +76,20 @@ struct TransferResult {
 // into a GET; 307 and 308 keep it), on a connection of its own.
 TransferResult performTransfer(const TransferRequest& request, const StopToken* stop,
                                const TransferSettings& settings);
+
+// How many transfers of a set may run at once: in all, and to one host (name and port).
+struct TransferLimits {
+    int total = 6;
+    int perHost = 3;
+};
+
+// Performs the requests at the same time on one connection set, at most
+// `limits` of them at once, starting them in the order given. `done` gets each
+// request's index and result on this thread as it finishes. A stop ends every
+// transfer in flight at once, and those not started yet count as stopped.
+void performTransfers(std::span<const TransferRequest> requests, const StopToken* stop,
+                      const TransferSettings& settings, TransferLimits limits,
+                      const std::function<void(std::size_t, TransferResult)>& done);
 
 // The value of the first header of that name in a header block (ASCII case ignored),
 // blanks around it removed; nullopt when there is none.

@@ -56,6 +56,44 @@ struct Sender {
     std::shared_ptr<Handover<Value>> handover;
 };
 
+// The posted call travels through Qt's event queue, whose lock thread checkers do
+// not see. So the worker holds this lock while it makes and posts the call, and
+// the GUI thread takes it before it touches the call (to run it, or to drop it
+// unrun): the order between the two is then one that a checker sees too.
+inline std::recursive_mutex& postingLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+inline void waitForPosting() {
+    const std::lock_guard lock(postingLock());
+}
+
+// Taken first when the call is destroyed (members go in reverse order).
+struct PostingBarrier {
+    PostingBarrier() = default;
+    PostingBarrier(const PostingBarrier&) = default;
+    PostingBarrier& operator=(const PostingBarrier&) = default;
+    ~PostingBarrier() { waitForPosting(); }
+};
+
+// What is posted to the GUI thread: runs `work` there and hands its result over.
+template <typename Value, typename Work>
+struct PostedCall {
+    std::shared_ptr<Sender<Value>> sender;
+    Work* work;
+    PostingBarrier barrier;  // declared last: destroyed first
+
+    void operator()() const {
+        waitForPosting();
+        if constexpr (std::is_same_v<Value, bool>) {
+            (*work)();
+            sender->handover->fulfil(true);
+        } else {
+            sender->handover->fulfil(Value((*work)()));
+        }
+    }
+};
+
 }  // namespace gui_call_detail
 
 // Runs `work` on the thread that owns `context` (the GUI thread for widgets) and
@@ -69,18 +107,14 @@ auto callOnGui(QObject* context, Work&& work) -> std::invoke_result_t<Work> {
     using Value = std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>>;
     using namespace gui_call_detail;
     auto handover = std::make_shared<Handover<Value>>();
-    auto sender = std::make_shared<Sender<Value>>(handover);
-    QMetaObject::invokeMethod(
-        context,
-        [sender = std::move(sender), &work] {
-            if constexpr (std::is_void_v<Result>) {
-                work();
-                sender->handover->fulfil(true);
-            } else {
-                sender->handover->fulfil(Value(work()));
-            }
-        },
-        Qt::QueuedConnection);
+    {
+        const std::lock_guard posting(postingLock());
+        QMetaObject::invokeMethod(
+            context,
+            PostedCall<Value, std::remove_reference_t<Work>>{
+                std::make_shared<Sender<Value>>(handover), &work, {}},
+            Qt::QueuedConnection);
+    }
     if constexpr (std::is_void_v<Result>) {
         handover->wait();
     } else {
