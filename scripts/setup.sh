@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libicu-dev libpcre2-dev libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils xdotool wmctrl openbox trayer fonts-noto-cjk sqlite3 curl time
-  imagemagick
+  imagemagick desktop-file-utils
   gcc-multilib g++-multilib gcc-mingw-w64-i686
 )
 
