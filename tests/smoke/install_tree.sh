@@ -4,7 +4,8 @@
 # links to the programs in bin/; the menu entry (desktop-file-validate has nothing to say)
 # and the icons; no run path into the build tree. From the prefix,
 # `bin/orvanix-cli --help` succeeds, and a search through the link reads the site
-# table and ticks of the program's folder; the installed window starts and closes.
+# table and ticks of the program's folder; the installed window starts, loads the
+# plugin from its folder and closes.
 set -euo pipefail
 build=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -97,13 +98,31 @@ for _ in $(seq 100); do grep -q 'GET /s?' "$log" && break; sleep 0.05; done
 grep -q 'GET /s?.*weiyun\.com' "$log" || fail "the search did not ask for the ticked site's address"
 echo "the installed companion searched the site ticked in its folder"
 
-# The installed window, started through the link.
+# The installed window, started through the link: it comes up and closes cleanly.
 . "$(dirname "$0")/lib/xsession.sh"
 start_x_session
-trap 'cleanup; stop_x_session' EXIT
+pid=
+trap 'cleanup; [ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_x_session' EXIT
 ORVANIX_ENDPOINTS="$prefix/endpoints.ini" "$prefix/$gui" &
 pid=$!
 wait_for_window '★Orvanix★V2.5' 30 >/dev/null || fail "the installed program showed no window"
 echo "the installed window is up"
 close_and_expect_exit "$pid" 10
+pid=
 echo "closed cleanly"
+
+# Started on the feedback page (选择夹=4), it loads the page's view from the plugin
+# in its folder. It is ended by a signal: closing the window while the web view
+# is still starting is not what this checks.
+if [ -f "$app/plugins/liborvanix_feedback_view.so" ]; then
+  plugin=$(readlink -f "$app/plugins/liborvanix_feedback_view.so")
+  printf '[全局]\r\n选择夹=4\r\n' | iconv -f UTF-8 -t GBK >"$app/config.ini"
+  ORVANIX_ENDPOINTS="$prefix/endpoints.ini" "$prefix/$gui" 2>/dev/null &
+  pid=$!
+  for _ in $(seq 400); do grep -qF "$plugin" "/proc/$pid/maps" 2>/dev/null && break; sleep 0.05; done
+  grep -qF "$plugin" "/proc/$pid/maps" || fail "the installed program did not load $plugin"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+  echo "the feedback view plugin came from the program's folder"
+fi
