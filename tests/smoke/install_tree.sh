@@ -29,7 +29,7 @@ echo "installed into $prefix, the program's folder is $app"
 
 # The program's folder.
 for program in orvanix orvanix-cli; do
-  [ -f "$app/$program" ] && [ -x "$app/$program" ] || fail "$app/$program is not an executable file"
+  if [ ! -f "$app/$program" ] || [ ! -x "$app/$program" ]; then fail "$app/$program is not an executable file"; fi
 done
 if [ -e "$build/plugins/liborvanix_feedback_view.so" ]; then
   [ -f "$app/plugins/liborvanix_feedback_view.so" ] || fail "no plugins/liborvanix_feedback_view.so"
