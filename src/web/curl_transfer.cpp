@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "web/ascii.h"
@@ -417,7 +417,8 @@ private:
         curlEasySetopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
         curlEasySetopt(handle, CURLOPT_XFERINFODATA, &state_);
         proxy_ = request_.proxyAddress.empty() ? "" : "http://" + request_.proxyAddress;
-        curlEasySetopt(handle, CURLOPT_PROXY, proxy_.c_str());  // "": no proxy, not even from the environment
+        curlEasySetopt(handle, CURLOPT_PROXY,
+                       proxy_.c_str());  // "": no proxy, not even from the environment
         if (!settings_.caFile.empty()) {
             curlEasySetopt(handle, CURLOPT_CAINFO, settings_.caFile.c_str());
         }
@@ -535,7 +536,8 @@ TransferResult performTransfer(const TransferRequest& request, const StopToken* 
                                const TransferSettings& settings) {
     std::vector<std::unique_ptr<TransferJob>> jobs;
     jobs.push_back(std::make_unique<TransferJob>(request, stop, settings));
-    driveJobs(jobs, stop, [](std::size_t) { return true; }, [](std::size_t) {});
+    driveJobs(
+        jobs, stop, [](std::size_t) { return true; }, [](std::size_t) {});
     return std::move(jobs.front()->result());
 }
 

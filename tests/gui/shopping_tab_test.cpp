@@ -78,7 +78,12 @@ protected:
     ~ShoppingTabTest() override {
         release.set_value();
         server.stop();
-        (void)QTest::qWaitFor([] { return SearchControl::runningWorkers() == 0; }, 15000);
+        // Workers and picture fetches end before the window goes.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                return SearchControl::runningWorkers() == 0 && GoodsPreview::runningFetches() == 0;
+            },
+            15000));
     }
 
     ReportList& list() { return window.reportList(u("超级列表框_商品搜索")); }

@@ -109,11 +109,10 @@ auto callOnGui(QObject* context, Work&& work) -> std::invoke_result_t<Work> {
     auto handover = std::make_shared<Handover<Value>>();
     {
         const std::lock_guard posting(postingLock());
-        QMetaObject::invokeMethod(
-            context,
-            PostedCall<Value, std::remove_reference_t<Work>>{
-                std::make_shared<Sender<Value>>(handover), &work, {}},
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(context,
+                                  PostedCall<Value, std::remove_reference_t<Work>>{
+                                      std::make_shared<Sender<Value>>(handover), &work, {}},
+                                  Qt::QueuedConnection);
     }
     if constexpr (std::is_void_v<Result>) {
         handover->wait();

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QTimer>
+#include <atomic>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -20,6 +21,8 @@ namespace orvanix {
 namespace {
 
 const QString kName = QStringLiteral("goodsPreview");
+
+std::atomic<int> fetchesRunning{0};
 
 }  // namespace
 
@@ -72,6 +75,7 @@ void GoodsPreview::onLeftClick() {
     const std::string address = list_.rows().cell(list_.currentRow(), pictureColumn_).toStdString();
     const std::uint64_t click = ++clicks_;
     QPointer<GoodsPreview> self(this);
+    fetchesRunning.fetch_add(1);
     try {
         std::thread([address, click, self] {
             const std::string bytes = pageFetch(address);
@@ -80,9 +84,11 @@ void GoodsPreview::onLeftClick() {
             callOnGui(QCoreApplication::instance(), [&] {
                 if (self) self->showPicture(click, picture);
             });
+            fetchesRunning.fetch_sub(1);
         }).detach();
     } catch (const std::system_error&) {
         // No thread: the box keeps what it shows.
+        fetchesRunning.fetch_sub(1);
     }
 }
 
@@ -91,6 +97,10 @@ void GoodsPreview::showPicture(std::uint64_t click, const QImage& picture) {
     // picture shown is always that of the latest click.
     if (click != clicks_ || !picture_) return;
     picture_->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+}
+
+int GoodsPreview::runningFetches() {
+    return fetchesRunning.load();
 }
 
 QRect GoodsPreview::listArea() const {

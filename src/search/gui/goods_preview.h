@@ -48,6 +48,9 @@ public:
     // The list's area on the screen, bounds included.
     QRect listArea() const;
 
+    // Picture fetches of the whole process that have not ended yet.
+    static int runningFetches();
+
     // Picture bytes as an image fitted into the preview (aspect kept); a null image
     // for bytes that are no picture, a broken one or one too large to decode.
     static QImage fittedPicture(const QByteArray& bytes);
