@@ -63,12 +63,12 @@ std::optional<int> itemIndex(std::span<const std::string_view> items, std::strin
 }
 
 int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
-                const std::vector<std::string>& captions, RowFormat format, std::ostream& out,
-                std::ostream& err) {
+                const std::vector<std::string>& captions, RowFormat format,
+                const FetchSettings& fetch, std::ostream& out, std::ostream& err) {
     ConsolePort port(std::move(controls), static_cast<int>(captions.size()), err);
     const SharedStopToken never = makeStopToken();
     port.setStatus(kStatusPart, search_text::kSearching);
-    runSearch(engine, port, *never);
+    runSearch(engine, port, *never, fetch);
 
     if (format == RowFormat::tsv) writeRowLine(out, captions);
     for (const std::vector<std::string>& row : port.rows()) {

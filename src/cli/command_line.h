@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/console_port.h"
+#include "web/fetch_settings.h"
 
 namespace orvanix {
 
@@ -39,7 +40,7 @@ enum class RowFormat { tsv, json };
 // Runs a search through a console port with the given controls, then writes every
 // row (UTF-8) to out in `format`. The exit status of a search that ended: 0.
 int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
-                const std::vector<std::string>& captions, RowFormat format, std::ostream& out,
-                std::ostream& err);
+                const std::vector<std::string>& captions, RowFormat format,
+                const FetchSettings& fetch, std::ostream& out, std::ostream& err);
 
 }  // namespace orvanix

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "search/mode_search.h"
 #include "search/search_tabs.h"
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"
@@ -73,7 +74,7 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
         usage += "]";
     }
     if (hasSites(tab)) usage += " [--site NAME=ADDRESS]...";
-    usage += " [--format tsv|json]";
+    usage += " [--format tsv|json] [--parallel N [--per-host M]]";
     usage += std::string("\n      ") + tab.commandHelp + "\n      As the window's tab \"" +
              tab.title + "\".\n";
     if (hasModes(tab)) {
@@ -92,7 +93,10 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
     }
     usage +=
         "      --format tsv|json     tab-separated lines after a caption line (default), or\n"
-        "                            JSON Lines: one object per row keyed by the captions\n";
+        "                            JSON Lines: one object per row keyed by the captions\n"
+        "      --parallel N          fetch up to N pages at once (1, the default: one after\n"
+        "                            another); the keyword and choices are then read once\n"
+        "      --per-host M          at most M of them at once to one host (default 3)\n";
     if (hasSites(tab)) {
         usage +=
             "      --site NAME=ADDRESS   query this site; repeat for more, in order. Without\n"
@@ -104,7 +108,7 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
 
 int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& args,
                      std::ostream& out, std::ostream& err) {
-    std::vector<std::string_view> known{"--count", "--format"};
+    std::vector<std::string_view> known{"--count", "--format", "--parallel", "--per-host"};
     if (hasModes(tab)) known.emplace_back("--mode");
     if (hasSites(tab)) known.emplace_back("--site");
     if (hasSorts(tab)) known.emplace_back("--sort");
@@ -118,6 +122,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     int modeIndex = 0;
     int sortIndex = -1;
     RowFormat format = RowFormat::tsv;
+    FetchSettings fetch = fetchSettings();
     std::optional<std::vector<SiteRecord>> sites;  // from --site, GBK
     bool valid = true;
     for (const auto& [name, value] : words->options) {
@@ -131,6 +136,16 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
             if (!sites) sites.emplace();
             sites->push_back(
                 {utf8ToGbk(value.substr(0, equals)), utf8ToGbk(value.substr(equals + 1))});
+            continue;
+        }
+        if (name == "--parallel" || name == "--per-host") {
+            const int number = countFromText(value);
+            if (number < 1 || number > 64 || std::to_string(number) != value) {
+                err << "orvanix-cli: " << name << " takes a number from 1 to 64, got \"" << value
+                    << "\"\n";
+                valid = false;
+            }
+            (name == "--parallel" ? fetch.parallel : fetch.perHost) = number;
             continue;
         }
         if (name == "--format") {
@@ -185,7 +200,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     }
     const std::unique_ptr<SearchEngine> engine = tab.makeEngine(context);
     std::vector<std::string> captions(tab.columns.begin(), tab.columns.end());
-    return runAndPrint(*engine, std::move(controls), captions, format, out, err);
+    return runAndPrint(*engine, std::move(controls), captions, format, fetch, out, err);
 }
 
 }  // namespace orvanix

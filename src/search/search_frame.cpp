@@ -5,8 +5,10 @@
 #include "search/search_texts.h"
 #include "search/source_health.h"
 #include "web/escape_decoding.h"
+#include "web/fetch_failure.h"
 #include "web/http_request.h"
 #include "web/page_fetch.h"
+#include "web/prepared_transfer.h"
 #include "web/text_cut.h"
 #include "web/url_coding.h"
 
@@ -66,11 +68,10 @@ std::string fetchPageBody(FetchRoute route, std::string_view address, const Stop
 
 namespace {
 
-// Fetches and cuts one page and lists its records. Returns false once stopped.
-bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-              const PageRequest& request, SourceHealth& health) {
-    std::string failure;
-    const std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop, failure);
+// Cuts one fetched page and lists its records. Returns false once stopped.
+bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
+              const PageRequest& request, std::string_view body, std::string_view failure,
+              SourceHealth& health) {
     if (stop.stopRequested()) return false;
     const std::vector<std::string> records = engine.cutRecords(textFromBuffer(body));
     std::vector<RowCells> rows;
@@ -86,20 +87,144 @@ bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     return !stop.stopRequested();
 }
 
-}  // namespace
+// Fetches, cuts and lists one page. Returns false once stopped.
+bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
+              const PageRequest& request, SourceHealth& health) {
+    std::string failure;
+    const std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop, failure);
+    return listBody(engine, port, stop, request, body, failure, health);
+}
 
-void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop) {
-    if (stop.stopRequested()) return;
-    port.clearRows();
-    engine.prepare(port);
-    SourceHealth health;
+// The tab's controls as they were at the first read: the parallel run asks for
+// all its pages at once, so each control is read once. Everything else goes to
+// the tab as it comes.
+class ReadOncePort : public SearchPort {
+public:
+    explicit ReadOncePort(SearchPort& tab) : tab_(tab) {}
+
+    std::string keyword() override {
+        if (!keyword_) keyword_ = tab_.keyword();
+        return *keyword_;
+    }
+    std::string selectedItemText(Combo combo) override {
+        auto& text = combo == Combo::Count ? countText_ : modeText_;
+        if (!text) text = tab_.selectedItemText(combo);
+        return *text;
+    }
+    int selectedIndex(Combo combo) override {
+        auto& index = combo == Combo::Count ? countIndex_ : modeIndex_;
+        if (!index) index = tab_.selectedIndex(combo);
+        return *index;
+    }
+    std::vector<std::string> checkedItems() override {
+        if (!checked_) checked_ = tab_.checkedItems();
+        return *checked_;
+    }
+    void clearRows() override { tab_.clearRows(); }
+    int rowCount() override { return tab_.rowCount(); }
+    void addPage(std::span<const RowCells> rows) override { tab_.addPage(rows); }
+    void setStatus(int part, std::string_view text) override { tab_.setStatus(part, text); }
+    void enableStart() override { tab_.enableStart(); }
+    void showHealth(std::span<const std::string> lines) override { tab_.showHealth(lines); }
+
+private:
+    SearchPort& tab_;
+    std::optional<std::string> keyword_, countText_, modeText_;
+    std::optional<int> countIndex_, modeIndex_;
+    std::optional<std::vector<std::string>> checked_;
+};
+
+// Fetches the pages at once and lists them in their order as they arrive: a page
+// is listed when it and every page before it are in. Returns false once stopped.
+bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& stop,
+                     std::span<const PageRequest> requests, const FetchSettings& fetch,
+                     SourceHealth& health) {
+    struct Arrived {
+        std::string body;
+        std::string failure;
+    };
+    std::vector<std::optional<PreparedTransfer>> prepared;
+    std::vector<TransferRequest> transfers;
+    std::vector<std::size_t> pageOfTransfer;
+    std::vector<std::optional<Arrived>> arrived(requests.size());
+    for (std::size_t page = 0; page < requests.size(); ++page) {
+        prepared.push_back(engine.fetchRoute() == FetchRoute::pageTextRequest
+                               ? preparePageTextRequest(requests[page].address)
+                               : preparePageFetch(requests[page].address));
+        if (prepared.back()) {
+            transfers.push_back(prepared.back()->request);
+            pageOfTransfer.push_back(page);
+        } else {
+            arrived[page] = Arrived{{}, "地址无效"};
+        }
+    }
+    std::size_t next = 0;
+    bool listing = true;
+    auto listArrived = [&] {
+        while (listing && next < requests.size() && arrived[next]) {
+            const Arrived page = std::move(*arrived[next]);
+            arrived[next].reset();
+            listing = listBody(engine, port, stop, requests[next], page.body, page.failure, health);
+            ++next;
+        }
+    };
+    listArrived();
+    static const TransferSettings defaults;
+    performTransfers(
+        transfers, &stop, defaults, {fetch.parallel, fetch.perHost},
+        [&](std::size_t index, TransferResult result) {
+            if (!listing || stop.stopRequested()) return;
+            const std::size_t page = pageOfTransfer[index];
+            arrived[page] = Arrived{std::move(result.body), fetchFailure(result, result.where)};
+            listArrived();
+        });
+    return listing && next == requests.size() && !stop.stopRequested();
+}
+
+// The pages one after another, each asked for when the one before is listed.
+bool listPagesInTurn(SearchEngine& engine, SearchPort& port, const StopToken& stop,
+                     SourceHealth& health) {
     while (!stop.stopRequested()) {
         const std::optional<PageRequest> request = engine.nextPage(port);
-        if (stop.stopRequested()) return;
-        if (!request) break;
-        if (!listPage(engine, port, stop, *request, health)) return;
+        if (stop.stopRequested()) return false;
+        if (!request) return true;
+        if (!listPage(engine, port, stop, *request, health)) return false;
     }
+    return false;
+}
+
+// All the pages, read once, then fetched at the same time.
+bool listPagesInParallel(SearchEngine& engine, SearchPort& port, const StopToken& stop,
+                         const FetchSettings& fetch, SourceHealth& health) {
+    std::vector<PageRequest> requests;
+    while (!stop.stopRequested()) {
+        std::optional<PageRequest> request = engine.nextPage(port);
+        if (!request) break;
+        requests.push_back(std::move(*request));
+    }
+    if (stop.stopRequested()) return false;
+    std::span<const PageRequest> rest = requests;
+    if (engine.firstPageFirst() && !rest.empty()) {
+        if (!listPage(engine, port, stop, rest.front(), health)) return false;
+        rest = rest.subspan(1);
+    }
+    return listPagesAtOnce(engine, port, stop, rest, fetch, health);
+}
+
+}  // namespace
+
+void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
+               const FetchSettings& fetch) {
     if (stop.stopRequested()) return;
+    port.clearRows();
+    ReadOncePort readOnce(port);
+    SearchPort& controls = fetch.isParallel() ? readOnce : port;
+    engine.prepare(controls);
+    SourceHealth health;
+    const bool ended = fetch.isParallel()
+                           ? listPagesInParallel(engine, controls, stop, fetch, health)
+                           : listPagesInTurn(engine, controls, stop, health);
+    if (!ended || stop.stopRequested()) return;
     port.setStatus(kStatusPart, search_text::kFinished);
     port.enableStart();
     port.setStatus(kRowCountPart, std::to_string(port.rowCount()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/search_port.h"
+#include "web/fetch_settings.h"
 #include "web/stop_token.h"
 
 namespace orvanix {
@@ -62,6 +63,9 @@ public:
     virtual const RecordRule& records() const = 0;
     // How the pages are fetched.
     virtual FetchRoute fetchRoute() const { return FetchRoute::pageFetch; }
+    // Whether the first page must be complete before the others are asked for, as
+    // when its reply sets the cookies that the later pages carry.
+    virtual bool firstPageFirst() const { return false; }
     // Cuts a page into records; by default `all texts between` of records().
     virtual std::vector<std::string> cutRecords(std::string_view page) const;
     // The cells of one record; by default filled by the field rules of records().
@@ -74,7 +78,13 @@ public:
 // did (port.showHealth). Once `stop` is
 // set it returns at the next check and performs none of the end steps; a page
 // fetch in progress is aborted through the same token.
-void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop);
+//
+// With `fetch` parallel the pages are fetched at the same time, within its limits;
+// the keyword and the combos are then read once, when the search starts, while
+// everything else (rows in page order, their numbers, the status texts and their
+// order, the end steps, stop) is as in the run one page after another.
+void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
+               const FetchSettings& fetch = {});
 
 // The cells of one record by field rules, in the order of `fields`; the row has
 // as many cells as the highest column named needs.

@@ -44,6 +44,8 @@ public:
     std::optional<PageRequest> nextPage(SearchPort& port) override;
     const RecordRule& records() const override;
     FetchRoute fetchRoute() const override { return FetchRoute::pageTextRequest; }
+    // The site's cookies come with the first page's reply.
+    bool firstPageFirst() const override { return true; }
     std::vector<std::string> cutRecords(std::string_view page) const override;
     RowCells rowOf(std::string_view record, const PageRequest& request) const override;
 

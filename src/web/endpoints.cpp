@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "web/ascii.h"
+#include "web/ini_section.h"
 
 namespace orvanix {
 
@@ -32,13 +33,6 @@ constexpr std::array<EndpointEntry, endpointCount> endpoint_table{{
     {"shop", "s.taobao.com"},
     {"maker", "www.orvanix.invalid"},
 }};
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
 
 bool isHostCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
@@ -91,36 +85,21 @@ Endpoints::Endpoints() {
 
 Endpoints Endpoints::fromIniText(std::string_view text, Warnings* warnings, std::string_view file) {
     Endpoints table;
-    bool inSection = false;
-    std::size_t start = 0;
-    int number = 0;
-    while (start < text.size()) {
-        const auto end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = trimmed(text.substr(start, end - start));
-        start = end + 1;
-        ++number;
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
-            const auto close = line.find(']');
-            inSection = close != std::string_view::npos &&
-                        equalsIgnoringCase(trimmed(line.substr(1, close - 1)), "endpoints");
-            continue;
-        }
-        if (!inSection) continue;
+    forEachSectionLine(text, "endpoints", [&](int number, std::string_view line) {
         const auto equals = line.find('=');
         const auto endpoint = equals == std::string_view::npos
                                   ? std::nullopt
-                                  : endpointFromKey(trimmed(line.substr(0, equals)));
+                                  : endpointFromKey(trimmedLine(line.substr(0, equals)));
         const std::string_view value = equals == std::string_view::npos
                                            ? std::string_view()
-                                           : trimmed(line.substr(equals + 1));
+                                           : trimmedLine(line.substr(equals + 1));
         if (endpoint && isValidEndpointValue(value)) {
             table.setHost(*endpoint, std::string(value));
         } else if (warnings) {
             warnings->push_back(std::string(file) + " line " + std::to_string(number) +
                                 " ignored: " + std::string(line));
         }
-    }
+    });
     return table;
 }
 
@@ -137,10 +116,14 @@ Endpoints Endpoints::fromEnvironment(Warnings* warnings) {
 }
 
 Endpoints Endpoints::fromEnvironment(const std::string& programFolder, Warnings* warnings) {
+    const std::string path = endpointsFilePath(programFolder);
+    return path.empty() ? Endpoints() : fromIniFile(path, warnings);
+}
+
+std::string endpointsFilePath(const std::string& programFolder) {
     const char* path = std::getenv("ORVANIX_ENDPOINTS");
-    if (path != nullptr && *path != '\0') return fromIniFile(path, warnings);
-    if (programFolder.empty()) return Endpoints();
-    return fromIniFile(programFolder + "/endpoints.ini", warnings);
+    if (path != nullptr && *path != '\0') return path;
+    return programFolder.empty() ? std::string() : programFolder + "/endpoints.ini";
 }
 
 const Endpoints& endpoints() {

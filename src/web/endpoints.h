@@ -66,6 +66,10 @@ private:
 // what was wrong in its file goes to standard error then, a line each.
 const Endpoints& endpoints();
 
+// The settings file of the hosts (and of the fetch mode): the file ORVANIX_ENDPOINTS
+// names, else `programFolder`/endpoints.ini; empty when there is neither.
+std::string endpointsFilePath(const std::string& programFolder);
+
 // The folder of the running executable; empty when it cannot be found.
 std::string executableFolder();
 

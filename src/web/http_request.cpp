@@ -8,6 +8,7 @@
 #include "web/fetch_failure.h"
 #include "web/http_request_parts.h"
 #include "web/page_fetch.h"
+#include "web/prepared_transfer.h"
 #include "web/text_cut.h"
 
 namespace orvanix {
@@ -131,27 +132,28 @@ std::string httpRequestRoutine(std::string_view url, const HttpRequestArgs& args
     return httpRequestRoutine(url, args, stop, defaults);
 }
 
-std::string httpRequestRoutine(std::string_view url, const HttpRequestArgs& args,
-                               const StopToken* stop, const TransferSettings& settings) {
+namespace {
+
+// The transfer the routine makes for these arguments; `headerText` is completed
+// as the routine's callers see it. Nothing when no request can be made.
+std::optional<PreparedTransfer> prepareRoutine(std::string_view url, const HttpRequestArgs& args,
+                                               std::string& headerText) {
     const HttpMethod method = methodFromArgument(args.method);
-    std::string localHeaders;
-    std::string& headerText = args.extraHeaders != nullptr ? *args.extraHeaders : localHeaders;
     const std::string agent = routineUserAgent(headerText);
     const auto address = routineAddress(url);
-    if (args.failure != nullptr) *args.failure = address ? "" : "地址无效";
-    if (!address) return {};  // no connection can be opened: the outputs stay as they were
+    if (!address) return std::nullopt;
 
     completeHeaderText(headerText, url, args.cookies != nullptr ? *args.cookies : "");
     const std::string_view body = !args.postBytes.empty() ? args.postBytes : args.postText;
-    CurlHeaderList headers;
-    if (!fillHeaderList(headers, headerText)) return {};
+    PreparedTransfer prepared;
+    if (!fillHeaderList(prepared.headers, headerText)) return std::nullopt;
     // No "Expect: 100-continue" round trip before a larger body.
     if (method != HttpMethod::get && !containsIgnoringCase(headerText, "Expect:") &&
-        !headers.append("Expect:")) {
-        return {};
+        !prepared.headers.append("Expect:")) {
+        return std::nullopt;
     }
 
-    TransferRequest request;
+    TransferRequest& request = prepared.request;
     request.where.secure = address->secure;
     request.where.host = address->host;
     request.where.port = address->port;
@@ -159,11 +161,30 @@ std::string httpRequestRoutine(std::string_view url, const HttpRequestArgs& args
     request.method = method;
     request.body = method == HttpMethod::get ? std::string_view() : body;
     request.userAgent = agent;
-    request.headers = headers.get();
+    request.headers = prepared.headers.get();
     request.cookieStore = args.cookies == nullptr;
     request.proxyAddress = std::string(args.proxyAddress);
     request.followRedirects = !args.noRedirect;
     request.followHttpsToHttp = false;
+    return prepared;
+}
+
+}  // namespace
+
+std::optional<PreparedTransfer> preparePageTextRequest(std::string_view url) {
+    std::string headerText;
+    return prepareRoutine(url, {}, headerText);
+}
+
+std::string httpRequestRoutine(std::string_view url, const HttpRequestArgs& args,
+                               const StopToken* stop, const TransferSettings& settings) {
+    std::string localHeaders;
+    std::string& headerText = args.extraHeaders != nullptr ? *args.extraHeaders : localHeaders;
+    if (args.failure != nullptr) *args.failure = routineAddress(url) ? "" : "地址无效";
+    // No connection can be opened: the outputs stay as they were.
+    const std::optional<PreparedTransfer> prepared = prepareRoutine(url, args, headerText);
+    if (!prepared) return {};
+    const TransferRequest& request = prepared->request;
     TransferResult result = performTransfer(request, stop, settings);
     if (args.failure != nullptr) *args.failure = fetchFailure(result, result.where);
 

@@ -3,6 +3,7 @@
 #include "web/curl_handles.h"
 #include "web/curl_transfer.h"
 #include "web/fetch_failure.h"
+#include "web/prepared_transfer.h"
 
 namespace orvanix {
 
@@ -17,28 +18,32 @@ std::string pageFetch(std::string_view url, const StopToken* stop) {
     return pageFetch(url, stop, defaults);
 }
 
+std::optional<PreparedTransfer> preparePageFetch(std::string_view url) {
+    const auto where = url.empty() ? std::nullopt : splitHttpUrl(url);
+    if (!where) return std::nullopt;
+    PreparedTransfer prepared;
+    if (!prepared.headers.append("Accept: */*")) return std::nullopt;
+    TransferRequest& request = prepared.request;
+    request.where = *where;
+    request.method = HttpMethod::get;
+    request.http10 = true;
+    request.userAgent = page_fetch_agent;
+    request.headers = prepared.headers.get();
+    request.followRedirects = true;
+    return prepared;
+}
+
 namespace {
 
 std::string fetch(std::string_view url, const StopToken* stop, const TransferSettings& settings,
                   std::string* failure) {
     if (failure) failure->clear();
-    const auto where = url.empty() ? std::nullopt : splitHttpUrl(url);
-    if (!where) {
+    const std::optional<PreparedTransfer> prepared = preparePageFetch(url);
+    if (!prepared) {
         if (failure) *failure = "地址无效";
         return {};
     }
-
-    CurlHeaderList headers;
-    if (!headers.append("Accept: */*")) return {};
-
-    TransferRequest request;
-    request.where = *where;
-    request.method = HttpMethod::get;
-    request.http10 = true;
-    request.userAgent = page_fetch_agent;
-    request.headers = headers.get();
-    request.followRedirects = true;
-    TransferResult result = performTransfer(request, stop, settings);
+    TransferResult result = performTransfer(prepared->request, stop, settings);
     if (failure) *failure = fetchFailure(result, result.where);
     return std::move(result.body);
 }

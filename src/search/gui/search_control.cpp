@@ -93,7 +93,7 @@ void SearchControl::startWorker(int tab) {
     workersRunning.fetch_add(1);
     try {
         std::thread([engine = std::move(engine), port = std::move(port), token]() mutable {
-            runSearch(*engine, *port, *token);
+            runSearch(*engine, *port, *token, fetchSettings());
             port.reset();
             engine.reset();
             workersRunning.fetch_sub(1);
