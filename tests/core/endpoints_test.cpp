@@ -1,4 +1,5 @@
 #include "web/endpoints.h"
+#include "web/fetch_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,34 @@ TEST(Endpoints, FileNamedByTheEnvironmentIsRead) {
     EXPECT_EQ(Endpoints::fromEnvironment().host(Endpoint::magnetDht),
               Endpoints().host(Endpoint::magnetDht));
     std::filesystem::remove(path);
+}
+
+TEST(FetchSettings, TheFetchSectionSetsTheParallelMode) {
+    struct Case {
+        const char* text;
+        int parallel;
+        int perHost;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"", 1, 3, {}},
+        {"[fetch]\nparallel=6\nper_host=2\n", 6, 2, {}},
+        {"[endpoints]\nparallel=6\n[FETCH]\n Parallel = 4 \n", 4, 3, {}},
+        {"[fetch]\nparallel=0\nper_host=65\nspeed=9\nparallel=2x\nparallel\n",
+         1,
+         3,
+         {"f.ini line 2 ignored: parallel=0", "f.ini line 3 ignored: per_host=65",
+          "f.ini line 4 ignored: speed=9", "f.ini line 5 ignored: parallel=2x",
+          "f.ini line 6 ignored: parallel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> warnings;
+        const FetchSettings settings = fetchSettingsFromIniText(c.text, &warnings, "f.ini");
+        EXPECT_EQ(settings.parallel, c.parallel);
+        EXPECT_EQ(settings.perHost, c.perHost);
+        EXPECT_EQ(warnings, c.warnings);
+    }
 }
 
 }  // namespace

@@ -125,7 +125,8 @@ TEST(ParallelSearch, MagnetPagesListAsInTurn) {
 TEST(ParallelSearch, SharePagesListAsInTurn) {
     SlowSite site1("/", [](const std::string& target) {
         const std::string pn = target.substr(target.rfind("&pn=") + 4);
-        if (pn == "0" || pn == "3") return test::FixtureResponse::page(fixture("share/site1_page1.html"));
+        if (pn == "0" || pn == "3")
+            return test::FixtureResponse::page(fixture("share/site1_page1.html"));
         if (pn == "1") return test::FixtureResponse::status(404, "none");
         return test::FixtureResponse::page(fixture("share/no_records.html"));
     });
@@ -146,7 +147,8 @@ TEST(ParallelSearch, NetdiskSitesListAsInTurnWithinTheLimits) {
     Overlap overall;
     auto reply = [](const std::string& target) {
         const bool a = target.find("pan.a.example") != std::string::npos;
-        return test::FixtureResponse::page(fixture(a ? "netdisk/site_a.html" : "netdisk/site_b.html"));
+        return test::FixtureResponse::page(
+            fixture(a ? "netdisk/site_a.html" : "netdisk/site_b.html"));
     };
     SlowSite one("/s", reply, &overall), two("/s", reply, &overall);
     std::vector<SiteRecord> sites;
@@ -169,7 +171,8 @@ TEST(ParallelSearch, NetdiskSitesListAsInTurnWithinTheLimits) {
             },
             [&](const std::vector<std::string>&) { return sites; });
     };
-    expectSameAsInTurn(search, [&] { return one.targets(); }, [&] { one.server.clearRequests(); });
+    expectSameAsInTurn(
+        search, [&] { return one.targets(); }, [&] { one.server.clearRequests(); });
     EXPECT_LE(one.perHost.most.load(), 3);
 
     // Over two hosts, at most 4 at once in all with 3 per host.
@@ -211,9 +214,12 @@ TEST(ParallelSearch, GoodsPagesCarryTheFirstPagesCookies) {
     auto search = [&](const FetchSettings& fetch) {
         return run(
             kShoppingTab, hosts, fetch, [](test::FakeSearchPort& port) { port.setCount("264"); },
-            {}, std::make_shared<SharedAddress>(shoppingSearchAddress(shop.server.hostAndPort(), "a", "")));
+            {},
+            std::make_shared<SharedAddress>(
+                shoppingSearchAddress(shop.server.hostAndPort(), "a", "")));
     };
-    expectSameAsInTurn(search, [&] { return shop.targets(); }, [&] { shop.server.clearRequests(); });
+    expectSameAsInTurn(
+        search, [&] { return shop.targets(); }, [&] { shop.server.clearRequests(); });
     const auto requests = shop.server.requests();
     ASSERT_EQ(requests.size(), 6u);
     for (const auto& request : requests) {
