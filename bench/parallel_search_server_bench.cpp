@@ -28,7 +28,9 @@ public:
     CountingPort(std::string count, int mode, std::vector<std::string> checked)
         : count_(std::move(count)), mode_(mode), checked_(std::move(checked)) {}
     std::string keyword() override { return "x"; }
-    std::string selectedItemText(Combo combo) override { return combo == Combo::Count ? count_ : ""; }
+    std::string selectedItemText(Combo combo) override {
+        return combo == Combo::Count ? count_ : "";
+    }
     int selectedIndex(Combo combo) override { return combo == Combo::Mode ? mode_ : 0; }
     std::vector<std::string> checkedItems() override { return checked_; }
     void clearRows() override { rows = 0; }
@@ -114,17 +116,18 @@ int main() {
                 {hosts, [&](const std::vector<std::string>&) { return sites; }, address});
             const auto start = std::chrono::steady_clock::now();
             runSearch(*engine, port, *makeStopToken(), mode == 0 ? FetchSettings{} : parallel);
-            seconds[mode] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[mode] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             rows[mode] = port.rows;
         }
         const int width = std::min(parallel.parallel, parallel.perHost);
         const int rest = c.firstAlone ? c.pages - 1 : c.pages;
         const int waves = (rest + width - 1) / width + (c.firstAlone ? 1 : 0);
         const double limit = waves * std::chrono::duration<double>(kDelay).count();
-        std::printf("%-22s %2d pages: sequential %.3f s (%d rows), parallel %.3f s (%d rows); "
-                    "limit %.3f s, parallel/limit %.2f (goal at most 1.3)\n",
-                    c.name, c.pages, seconds[0], rows[0], seconds[1], rows[1], limit,
-                    seconds[1] / limit);
+        std::printf(
+            "%-22s %2d pages: sequential %.3f s (%d rows), parallel %.3f s (%d rows); "
+            "limit %.3f s, parallel/limit %.2f (goal at most 1.3)\n",
+            c.name, c.pages, seconds[0], rows[0], seconds[1], rows[1], limit, seconds[1] / limit);
     }
     return 0;
 }

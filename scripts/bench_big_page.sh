@@ -14,16 +14,8 @@ build=${BUILD_DIR:-$root/build}
 runs=${1:-15}
 port=${PORT:-18798}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target orvanix-cli orvanix-fixture-server >/dev/null
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvanix-bench.XXXXXX")
-server_pid=""
-cleanup() {
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$root/scripts/lib/bench_common.sh"
+bench_build orvanix-cli orvanix-fixture-server
 
 # A page of `mib` MiB: filler paragraphs without any marker, then three records.
 make_page() {
@@ -46,30 +38,12 @@ for dir in pages big; do echo '<html></html>' >"$work/$dir/search/%78/2"; done
 bytes=$(stat -c %s "$work/pages/search/%78/1")
 big_bytes=$(stat -c %s "$work/big/search/%78/1")
 
-server=$(find "$build" -name orvanix-fixture-server -type f -perm -u+x | head -n1)
-"$server" --quiet "$port" "$work/pages" >/dev/null &
-server_pid=$!
 url="http://127.0.0.1:$port/search/%78/1"
-for _ in $(seq 50); do
-    if curl -s -o /dev/null "$url"; then break; fi
-    sleep 0.1
-done
+bench_serve "$port" "$work/pages" "$url"
 printf '[endpoints]\nmagnet_dht=127.0.0.1:%s\n' "$port" >"$work/endpoints.ini"
 
 cli() { ORVANIX_ENDPOINTS="$work/endpoints.ini" "$build/orvanix-cli" magnet x --mode dht --count 20 >/dev/null 2>&1; }
 fetch() { curl -s --http1.0 -o /dev/null "$url" -o /dev/null "${url%1}2"; }
-
-median_us() {
-    local times=()
-    for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@"
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
-}
 
 rows=$(ORVANIX_ENDPOINTS="$work/endpoints.ini" "$build/orvanix-cli" magnet x --mode dht --count 20 2>/dev/null | tail -n +2 | wc -l)
 cli; fetch  # warm up
@@ -85,16 +59,10 @@ awk -v a="$cli_us" -v b="$curl_us" -v n="$bytes" 'BEGIN {
         extra, extra * 1000 / n, n / (extra * 1000)
 }'
 
-kill "$server_pid" 2>/dev/null || true
 port=$((port + 1))
 url="http://127.0.0.1:$port/search/%78/1"
 printf '[endpoints]\nmagnet_dht=127.0.0.1:%s\n' "$port" >"$work/endpoints.ini"
-"$server" --quiet "$port" "$work/big" >/dev/null &
-server_pid=$!
-for _ in $(seq 50); do
-    if curl -s -o /dev/null "$url"; then break; fi
-    sleep 0.1
-done
+bench_serve "$port" "$work/big" "$url"
 ORVANIX_ENDPOINTS="$work/endpoints.ini" /usr/bin/time -o "$work/peak" -f '%M' \
     "$build/orvanix-cli" magnet x --mode dht --count 20 >/dev/null 2>&1
 peak_kb=$(tail -n1 "$work/peak")

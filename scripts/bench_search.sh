@@ -11,24 +11,9 @@ build=${BUILD_DIR:-$root/build}
 runs=${1:-21}
 port=${PORT:-18799}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target orvanix-cli orvanix-fixture-server >/dev/null
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvanix-bench.XXXXXX")
-server_pid=""
-cleanup() {
-    if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$(find "$build" -name orvanix-fixture-server -type f -perm -u+x | head -n1)" \
-    --quiet "$port" "$root/demo/pages" >/dev/null &
-server_pid=$!
-for _ in $(seq 50); do
-    if curl -s -o /dev/null "http://127.0.0.1:$port/s"; then break; fi
-    sleep 0.1
-done
+. "$root/scripts/lib/bench_common.sh"
+bench_build orvanix-cli orvanix-fixture-server
+bench_serve "$port" "$root/demo/pages" "http://127.0.0.1:$port/s"
 printf '[endpoints]\nweb_search=127.0.0.1:%s\n' "$port" >"$work/endpoints.ini"
 
 sites=() urls=()
@@ -40,19 +25,6 @@ done
 cli() { ORVANIX_ENDPOINTS="$work/endpoints.ini" "$build/orvanix-cli" netdisk 资料 "${sites[@]}" >/dev/null 2>&1; }
 fetch() { curl -s --http1.0 -H 'Connection: close' "${urls[@]}" -o /dev/null -o /dev/null -o /dev/null \
     -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null; }
-
-# Median wall time of a command in microseconds.
-median_us() {
-    local times=()
-    for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@"
-        end=$(date +%s%N)
-        times+=($(((end - start) / 1000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
-}
 
 rows=$(ORVANIX_ENDPOINTS="$work/endpoints.ini" "$build/orvanix-cli" netdisk 资料 "${sites[@]}" 2>/dev/null | tail -n +2 | wc -l)
 cli; fetch  # warm up

@@ -9,9 +9,15 @@ namespace orvanix {
 // A text that one thread may set while others read it.
 class GuardedText {
 public:
-    GuardedText& operator=(std::string text) {
+    GuardedText() = default;
+    explicit GuardedText(std::string text) : text_(std::move(text)) {}
+
+    void set(std::string text) {
         std::lock_guard lock(mutex_);
         text_ = std::move(text);
+    }
+    GuardedText& operator=(std::string text) {
+        set(std::move(text));
         return *this;
     }
     void clear() { *this = std::string(); }

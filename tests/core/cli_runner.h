@@ -8,7 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+
 #include "support/fixture_server.h"
+#include "support/paths.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -55,5 +61,23 @@ inline CliRun runProgram(std::string program, const std::vector<std::string>& ar
     result.err = readWholeFile(errPath).value_or("");
     return result;
 }
+
+// A companion run against one fixture server: the server serves `fixture` (a file
+// under tests/fixtures) at `path`, and an endpoints file names it for `key`.
+class CliFixture : public testing::Test {
+protected:
+    CliFixture(const std::string& key, const std::string& path, const std::string& fixture) {
+        server.route(
+            path, FixtureResponse::page(readWholeFile(fixturesDir() + "/" + fixture).value_or("")));
+        std::ofstream(dir.file("endpoints.ini")) << "[endpoints]\n"
+                                                 << key << "=" << server.hostAndPort() << "\n";
+    }
+    CliRun run(const std::vector<std::string>& args) {
+        return runProgram(buildDir() + "/orvanix-cli", args, dir.file("endpoints.ini"), dir.path());
+    }
+
+    TempDir dir;
+    FixtureServer server;
+};
 
 }  // namespace orvanix::test

@@ -15,23 +15,9 @@ namespace {
 
 using test::CliRun;
 
-class CliShareTest : public testing::Test {
+class CliShareTest : public test::CliFixture {
 protected:
-    CliShareTest() {
-        server.route(
-            "/s.php",
-            test::FixtureResponse::page(
-                test::readWholeFile(test::fixturesDir() + "/share/site2_page1.html").value_or("")));
-        std::ofstream(dir.file("endpoints.ini"))
-            << "[endpoints]\nshare_site2=" << server.hostAndPort() << "\n";
-    }
-    CliRun run(const std::vector<std::string>& args) {
-        return test::runProgram(test::buildDir() + "/orvanix-cli", args, dir.file("endpoints.ini"),
-                                dir.path());
-    }
-
-    test::TempDir dir;
-    test::FixtureServer server;
+    CliShareTest() : CliFixture("share_site2", "/s.php", "share/site2_page1.html") {}
 };
 
 TEST_F(CliShareTest, ModeThreePrintsItsRowsAndDescription) {

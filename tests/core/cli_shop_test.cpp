@@ -15,23 +15,9 @@ namespace {
 
 using test::CliRun;
 
-class CliShopTest : public testing::Test {
+class CliShopTest : public test::CliFixture {
 protected:
-    CliShopTest() {
-        server.route(
-            "/search",
-            test::FixtureResponse::page(
-                test::readWholeFile(test::fixturesDir() + "/goods/page1.html").value_or("")));
-        std::ofstream(dir.file("endpoints.ini"))
-            << "[endpoints]\nshop=" << server.hostAndPort() << "\n";
-    }
-    CliRun run(const std::vector<std::string>& args) {
-        return test::runProgram(test::buildDir() + "/orvanix-cli", args, dir.file("endpoints.ini"),
-                                dir.path());
-    }
-
-    test::TempDir dir;
-    test::FixtureServer server;
+    CliShopTest() : CliFixture("shop", "/search", "goods/page1.html") {}
 };
 
 TEST_F(CliShopTest, PrintsTheGoodsOfTheSortedSearch) {
