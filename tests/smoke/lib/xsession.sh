@@ -16,7 +16,13 @@ start_x_session() {
   fdfile=$(mktemp)
   Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9>"$fdfile" >/dev/null 2>&1 &
   x_session_pids+=($!)
-  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+  # Xvfb names its display once it is ready; on a busy machine that can take seconds.
+  for _ in $(seq 600); do [ -s "$fdfile" ] && break; sleep 0.05; done
+  if [ ! -s "$fdfile" ]; then
+    echo "FAIL: Xvfb did not start" >&2
+    rm -f "$fdfile"
+    return 1
+  fi
   export DISPLAY=":$(head -n1 "$fdfile")"
   rm -f "$fdfile"
   openbox >/dev/null 2>&1 &
