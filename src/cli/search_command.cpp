@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
-#include "search/mode_search.h"
+#include "search/count_text.h"
 #include "search/search_tabs.h"
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"

@@ -1,19 +1,6 @@
 #include "search/mode_search.h"
 
-#include <charconv>
-
 namespace orvanix {
-
-int countFromText(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && text[start] == ' ') ++start;
-    if (start < text.size() && text[start] == '+') ++start;
-    int count = 0;
-    const char* first = text.data() + start;
-    const char* last = text.data() + text.size();
-    if (std::from_chars(first, last, count).ec != std::errc{}) return 0;
-    return count;
-}
 
 void ModeSearch::prepare(SearchPort& port) {
     count_ = countFromText(port.selectedItemText(Combo::Count));

@@ -4,13 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "search/count_text.h"
 #include "search/search_frame.h"
 
 namespace orvanix {
-
-// The count combo's text taken as a number: its leading decimal digits (after
-// blanks, with an optional sign); 0 when it holds none or they do not fit an int.
-int countFromText(std::string_view text);
 
 // A search whose mode combo picks among several sources. The count is read once,
 // when the search starts. Then each source in turn, in the combo's order, runs

@@ -14,15 +14,10 @@
 
 namespace orvanix {
 
-std::vector<std::string> SearchEngine::cutRecords(std::string_view page) const {
-    const RecordRule& rule = records();
-    return allTextsBetween(page, rule.left, rule.right);
-}
+namespace {
 
-RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request) const {
-    return cellsByRules(record, records().fields, request.label);
-}
-
+// The cells of one record by field rules, in the order of `fields`; the row has
+// as many cells as the highest column named needs.
 RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields,
                       std::string_view label) {
     int columns = 1;
@@ -53,6 +48,17 @@ RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields
         if (field.finish) cell = field.finish(std::move(cell));
     }
     return cells;
+}
+
+}  // namespace
+
+std::vector<std::string> SearchEngine::cutRecords(std::string_view page) const {
+    const RecordRule& rule = records();
+    return allTextsBetween(page, rule.left, rule.right);
+}
+
+RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request) const {
+    return cellsByRules(record, records().fields, request.label);
 }
 
 std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop,

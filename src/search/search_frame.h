@@ -86,11 +86,6 @@ public:
 void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
                const FetchSettings& fetch = {});
 
-// The cells of one record by field rules, in the order of `fields`; the row has
-// as many cells as the highest column named needs.
-RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields,
-                      std::string_view label);
-
 // The body of one page fetched the way `route` names (empty on failure, with the
 // reason in `failure`, UTF-8; emptied when a page came).
 std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop,

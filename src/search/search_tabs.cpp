@@ -194,10 +194,4 @@ const SearchTabInfo& searchTab(int page) {
     return kTabs.at(static_cast<std::size_t>(page));
 }
 
-std::vector<std::string_view> itemTexts(std::span<const ComboItem> items) {
-    std::vector<std::string_view> texts;
-    for (const ComboItem& item : items) texts.emplace_back(item.text);
-    return texts;
-}
-
 }  // namespace orvanix

@@ -106,7 +106,4 @@ struct SearchTabInfo {
 std::span<const SearchTabInfo> searchTabs();
 const SearchTabInfo& searchTab(int page);
 
-// The texts of a combo's items, in order.
-std::vector<std::string_view> itemTexts(std::span<const ComboItem> items);
-
 }  // namespace orvanix

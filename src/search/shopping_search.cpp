@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/mode_search.h"
+#include "search/count_text.h"
 #include "web/escape_decoding.h"
 #include "web/text_cut.h"
 #include "web/url_coding.h"

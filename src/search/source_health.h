@@ -24,8 +24,6 @@ public:
     // rows it listed.
     void countPage(std::string_view address, std::string_view failure, int rows);
 
-    const std::vector<Source>& sources() const { return sources_; }
-
     // One line per host, in the order they were first asked (GBK), for example
     // "magnet-bt.example: 3 页 / 2 失败: 无法解析主机 magnet-bt.example / 0 行".
     std::vector<std::string> lines() const;

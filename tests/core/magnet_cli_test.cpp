@@ -42,12 +42,6 @@ protected:
         return test::runProgram(program, args, dir.file("endpoints.ini"), dir.path());
     }
 
-    std::vector<std::string> targets() const {
-        std::vector<std::string> result;
-        for (const auto& request : server.requests()) result.push_back(request.target());
-        return result;
-    }
-
     test::TempDir dir;
     test::FixtureServer server;
 };
@@ -68,7 +62,8 @@ TEST_F(CliMagnetTest, DhtModePrintsTheRowsOfEveryPage) {
         "状态：正在搜索中。。。。\n说明：基于DHT协议的BT资源搜索引擎，国外网站搜索速度较慢..\n"
         "状态：搜索完成\n列表数量：4\n来源：" +
             server.hostAndPort() + ": 2 页 / 4 行\n");
-    EXPECT_EQ(targets(), (std::vector<std::string>{"/search/%E4%B8%AD/1", "/search/%E4%B8%AD/2"}));
+    EXPECT_EQ(server.targets(),
+              (std::vector<std::string>{"/search/%E4%B8%AD/1", "/search/%E4%B8%AD/2"}));
 }
 
 TEST_F(CliMagnetTest, BtModeAndTwentyAreTheDefaults) {
@@ -79,7 +74,7 @@ TEST_F(CliMagnetTest, BtModeAndTwentyAreTheDefaults) {
                   "1\t中文 影片 合集<\t1.2 GB\t2023-04-05\tmagnet:?xt=urn:btih:AB12CD34\n"
                   "2\tName<\t700 MB\t<2021-12-31\tmagnet:?xt=urn:btih:ABC\n"
                   "3\t<\t<\t<\tmagnet:?xt=urn:btih:\n");
-    EXPECT_EQ(targets(), std::vector<std::string>{"/search?keyword=%E4%B8%AD&p=1"});
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/search?keyword=%E4%B8%AD&p=1"});
 }
 
 TEST_F(CliMagnetTest, MistakesAreRefusedWithoutSearching) {

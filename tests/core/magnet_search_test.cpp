@@ -67,12 +67,6 @@ protected:
         runSearch(search, port, *makeStopToken());
     }
 
-    static std::vector<std::string> targets(const test::FixtureServer& server) {
-        std::vector<std::string> result;
-        for (const auto& request : server.requests()) result.push_back(request.target());
-        return result;
-    }
-
     std::function<void(const test::RecordedRequest&)> onBtRequest;
     test::FixtureServer bt;
     test::FixtureServer dht;
@@ -100,8 +94,8 @@ TEST_F(MagnetSearchTest, CountAndModeGiveThePagesOfOneSource) {
                                            : "/search/%E4%B8%AD/" + std::to_string(n));
         }
         const std::string label = std::to_string(c.mode) + "/" + c.count;
-        EXPECT_EQ(targets(c.mode == 0 ? bt : dht), expected) << label;
-        EXPECT_TRUE(targets(c.mode == 0 ? dht : bt).empty()) << label;
+        EXPECT_EQ((c.mode == 0 ? bt : dht).targets(), expected) << label;
+        EXPECT_TRUE((c.mode == 0 ? dht : bt).targets().empty()) << label;
     }
 }
 
@@ -113,7 +107,7 @@ TEST_F(MagnetSearchTest, KeywordIsSentAsPercentEncodedUtf8) {
         bt.clearRequests();
         port.setKeyword(keyword);
         run();
-        EXPECT_EQ(targets(bt),
+        EXPECT_EQ(bt.targets(),
                   std::vector<std::string>{std::string("/search?keyword=") + code + "&p=1"})
             << keyword;
     }
@@ -136,7 +130,7 @@ TEST_F(MagnetSearchTest, BtRowsNumberedAcrossPages) {
     EXPECT_EQ(port.statusLog(), (std::vector<std::string>{std::string("status 5 ") + kBtText,
                                                           "status 1 搜索完成", "status 3 4"}));
     EXPECT_EQ(port.log().front(), "clear");
-    EXPECT_TRUE(targets(dht).empty());
+    EXPECT_TRUE(dht.targets().empty());
 }
 
 const std::vector<Row> kDhtRows{
@@ -157,7 +151,7 @@ TEST_F(MagnetSearchTest, DhtRowsNumberedAcrossPages) {
     EXPECT_EQ(port.rows(), kDhtRows);
     EXPECT_EQ(port.statusLog(), (std::vector<std::string>{std::string("status 5 ") + kDhtText,
                                                           "status 1 搜索完成", "status 3 4"}));
-    EXPECT_TRUE(targets(bt).empty());
+    EXPECT_TRUE(bt.targets().empty());
 }
 
 TEST_F(MagnetSearchTest, EveryPageIsFetchedWhenSomeYieldNothing) {
@@ -170,7 +164,7 @@ TEST_F(MagnetSearchTest, EveryPageIsFetchedWhenSomeYieldNothing) {
              {"5", served("bt_page2.html")}});
     port.setCount("100");
     run();
-    EXPECT_EQ(targets(bt).size(), 5u);
+    EXPECT_EQ(bt.targets().size(), 5u);
     Row first = kBtRows[3];
     first[0] = "1";
     Row second = kBtRows[3];
@@ -186,8 +180,8 @@ TEST_F(MagnetSearchTest, SwitchingToDhtDuringTheBtRunGivesBothRuns) {
     onBtRequest = [this](const test::RecordedRequest&) { port.setMode(1); };
     run();
 
-    EXPECT_EQ(targets(bt), std::vector<std::string>{"/search?keyword=%E4%B8%AD&p=1"});
-    EXPECT_EQ(targets(dht),
+    EXPECT_EQ(bt.targets(), std::vector<std::string>{"/search?keyword=%E4%B8%AD&p=1"});
+    EXPECT_EQ(dht.targets(),
               (std::vector<std::string>{"/search/%E4%B8%AD/1", "/search/%E4%B8%AD/2"}));
     // The DHT rows go on from the BT樱桃 rows.
     std::vector<Row> expected(kBtRows.begin(), kBtRows.begin() + 3);
@@ -211,8 +205,8 @@ TEST_F(MagnetSearchTest, ModeReadOnlyAtTheStartOfEachRun) {
     });
     port.setMode(1);
     run();
-    EXPECT_EQ(targets(dht).size(), 2u);
-    EXPECT_TRUE(targets(bt).empty());
+    EXPECT_EQ(dht.targets().size(), 2u);
+    EXPECT_TRUE(bt.targets().empty());
 
     MagnetPort unselected;
     unselected.setMode(-1);
@@ -221,7 +215,7 @@ TEST_F(MagnetSearchTest, ModeReadOnlyAtTheStartOfEachRun) {
     runSearch(search, unselected, *makeStopToken());
     EXPECT_EQ(unselected.log(),
               (std::vector<std::string>{"clear", "status 1 搜索完成", "enable", "status 3 0"}));
-    EXPECT_TRUE(targets(bt).empty());
+    EXPECT_TRUE(bt.targets().empty());
 }
 
 TEST_F(MagnetSearchTest, NoCountStillShowsTheSourceAndFetchesNothing) {
@@ -230,7 +224,7 @@ TEST_F(MagnetSearchTest, NoCountStillShowsTheSourceAndFetchesNothing) {
     run();
     EXPECT_EQ(port.log(), (std::vector<std::string>{"clear", std::string("status 5 ") + kDhtText,
                                                     "status 1 搜索完成", "enable", "status 3 0"}));
-    EXPECT_TRUE(targets(dht).empty());
+    EXPECT_TRUE(dht.targets().empty());
 }
 
 TEST_F(MagnetSearchTest, KeywordIsReadBeforeEveryPage) {
@@ -241,8 +235,8 @@ TEST_F(MagnetSearchTest, KeywordIsReadBeforeEveryPage) {
     };
     port.setCount("40");
     run();
-    EXPECT_EQ(targets(bt), (std::vector<std::string>{"/search?keyword=%E4%B8%AD&p=1",
-                                                     "/search?keyword=%61%62&p=2"}));
+    EXPECT_EQ(bt.targets(), (std::vector<std::string>{"/search?keyword=%E4%B8%AD&p=1",
+                                                      "/search?keyword=%61%62&p=2"}));
 }
 
 TEST(MagnetCount, ComboTextTakenAsNumber) {

@@ -80,12 +80,6 @@ protected:
         runSearch(search, port, *makeStopToken());
     }
 
-    std::vector<std::string> targets() const {
-        std::vector<std::string> result;
-        for (const auto& request : server.requests()) result.push_back(request.target());
-        return result;
-    }
-
     std::map<std::string, std::string> pages{{"pan.a.example", "site_a.html"},
                                              {"pan.b.example", "site_b.html"},
                                              {"pan.none.example", "no_hits.html"}};
@@ -116,8 +110,8 @@ TEST_F(NetdiskSearchTest, TwoSitesInCheckOrderWithContinuedNumbering) {
     EXPECT_EQ(port.rows(), (std::vector<Row>{numbered(kB1, 1), numbered(kA1, 2), numbered(kA2, 3),
                                              numbered(kA3, 4)}));
     const std::string keyword = "%20%E8%B5%84%E6%96%99&rn=20";
-    EXPECT_EQ(targets(), (std::vector<std::string>{kQueryPath + "pan.b.example" + keyword,
-                                                   kQueryPath + "pan.a.example" + keyword}));
+    EXPECT_EQ(server.targets(), (std::vector<std::string>{kQueryPath + "pan.b.example" + keyword,
+                                                          kQueryPath + "pan.a.example" + keyword}));
     const auto log = port.log();
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log.front(), "clear");
@@ -132,7 +126,7 @@ TEST_F(NetdiskSearchTest, DuplicateNamesQueryEveryRecordForEachTick) {
 
     const std::string a = kQueryPath + "pan.a.example%20%E8%B5%84%E6%96%99&rn=20";
     const std::string b = kQueryPath + "pan.b.example%20%E8%B5%84%E6%96%99&rn=20";
-    EXPECT_EQ(targets(), (std::vector<std::string>{a, b, a, b}));
+    EXPECT_EQ(server.targets(), (std::vector<std::string>{a, b, a, b}));
     std::vector<Row> expected;
     for (int round = 0; round < 2; ++round) {
         const int base = round * 4;
@@ -149,7 +143,7 @@ TEST_F(NetdiskSearchTest, NoCountSelectedEndsTheAddressWithRn) {
     port.setChecked({"甲盘"});
     port.setCount("");
     run(path);
-    EXPECT_EQ(targets(),
+    EXPECT_EQ(server.targets(),
               std::vector<std::string>{kQueryPath + "pan.a.example%20%E8%B5%84%E6%96%99&rn="});
 }
 

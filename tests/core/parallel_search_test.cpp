@@ -56,9 +56,8 @@ public:
         });
     }
     std::set<std::string> targets() const {
-        std::set<std::string> result;
-        for (const auto& request : server.requests()) result.insert(request.target());
-        return result;
+        const std::vector<std::string> asked = server.targets();
+        return {asked.begin(), asked.end()};
     }
 
     test::FixtureServer server;

@@ -57,12 +57,6 @@ protected:
         runSearch(search, on, *makeStopToken());
     }
 
-    std::vector<std::string> targets() const {
-        std::vector<std::string> result;
-        for (const auto& request : server.requests()) result.push_back(request.target());
-        return result;
-    }
-
     std::function<void(const test::RecordedRequest&)> onRequest;
     test::FixtureServer server;
     test::FakeSearchPort port{5};
@@ -73,7 +67,7 @@ TEST_F(ShareSearchTest, TheWebSearchAddressHasAllItsPieces) {
     run();
     const std::string host = server.hostAndPort();
     EXPECT_EQ(
-        targets(),
+        server.targets(),
         std::vector<std::string>{
             "/uds/GwebSearch?callback=google.search.WebSearch.RawCompletion&rsz=filtered_cse"
             "&hl=zh_CN&source=gsc&gss=.me&sig=a1b2c3d4e5f6a7b8c9d0e1f2a3b4c5d6&start=0"
@@ -105,7 +99,7 @@ TEST_F(ShareSearchTest, CountAndModeGiveThePagesOfOneSource) {
         port.setCount(c.count);
         run();
         std::vector<std::string> pages;
-        for (const std::string& target : targets()) {
+        for (const std::string& target : server.targets()) {
             EXPECT_NE(target.find(c.mode == 0   ? "/uds/GwebSearch?"
                                   : c.mode == 1 ? "/?wd=%E4%B8%AD&pn="
                                                 : "/s.php?q=%E4%B8%AD&wp=15&start="),
@@ -164,7 +158,7 @@ TEST_F(ShareSearchTest, SwitchingTheModeDuringTheFirstSourceRunsTheLaterOneToo) 
         if (request.target().starts_with("/uds/")) port.setMode(2);
     };
     run();
-    EXPECT_EQ(targets().size(), 2u);
+    EXPECT_EQ(server.targets().size(), 2u);
     const std::vector<Row> rows = port.rows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1][1], "Plain title");

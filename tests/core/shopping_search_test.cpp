@@ -40,12 +40,6 @@ protected:
         ShoppingSearch search(address);
         runSearch(search, port, *makeStopToken());
     }
-    std::vector<std::string> targets() const {
-        std::vector<std::string> result;
-        for (const auto& request : server.requests()) result.push_back(request.target());
-        return result;
-    }
-
     std::function<void(const test::RecordedRequest&)> onRequest;
     test::FixtureServer server;
     std::shared_ptr<SharedAddress> address = std::make_shared<SharedAddress>();
@@ -94,7 +88,7 @@ TEST_F(ShoppingSearchTest, CountGivesThePagesAndTheirOffsets) {
         port.setCount(c.count);
         run();
         std::vector<std::string> offsets;
-        for (const std::string& target : targets()) offsets.push_back(offsetOf(target));
+        for (const std::string& target : server.targets()) offsets.push_back(offsetOf(target));
         EXPECT_EQ(offsets, c.offsets);
         const std::vector<Row> rows = port.rows();
         ASSERT_EQ(rows.size(), c.rows);
@@ -141,8 +135,9 @@ TEST_F(ShoppingSearchTest, ARunningWorkerReadsANewAddressAtItsNextPage) {
     };
     port.setCount("88");
     run();
-    EXPECT_EQ(targets(), (std::vector<std::string>{"/search?q=%61%20%62&s=0",
-                                                   "/search?q=%61%20%62&sort=price-asc&s=44"}));
+    EXPECT_EQ(server.targets(),
+              (std::vector<std::string>{"/search?q=%61%20%62&s=0",
+                                        "/search?q=%61%20%62&sort=price-asc&s=44"}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
 #include "fake_shell.h"
+#include "list_cells.h"
 #include "search/gui/row_menu.h"
 #include "search/gui/search_control.h"
 #include "search/magnet_sources.h"
@@ -62,13 +63,7 @@ protected:
     }
     ReportList& list() { return window.reportList(u("超级列表框_磁链检索内容")); }
     QString status(int part) { return window.statusBar().part(part); }
-    QStringList column(int column) {
-        QStringList cells;
-        for (int row = 0; row < list().rows().rowCount(); ++row) {
-            cells << list().rows().cell(row, column);
-        }
-        return cells;
-    }
+    QStringList column(int column) { return test::columnCells(list().rows(), column); }
     void trigger(const char* item) {
         QAction* action = window.menuAction(u("磁链超级列表框"), u(item));
         ASSERT_NE(action, nullptr) << item;

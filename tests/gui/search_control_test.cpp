@@ -21,6 +21,7 @@
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
 #include "fake_shell.h"
+#include "list_cells.h"
 #include "search/gui/search_control.h"
 #include "search/netdisk_search.h"
 #include "sites/site_table.h"
@@ -153,11 +154,7 @@ protected:
     ReportList& list(int tab) { return window.reportList(u(searchTab(tab).controls.resultList)); }
     QString status(int part) { return window.statusBar().part(part); }
     int rows(int tab = kNetdiskTab) { return list(tab).rows().rowCount(); }
-    QStringList column(int tab, int column) {
-        QStringList cells;
-        for (int row = 0; row < rows(tab); ++row) cells << list(tab).rows().cell(row, column);
-        return cells;
-    }
+    QStringList column(int tab, int column) { return test::columnCells(list(tab).rows(), column); }
     bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
     // Waits for the server to have seen n requests, serving the workers' GUI requests meanwhile.
     bool requestsArrived(std::size_t n) {

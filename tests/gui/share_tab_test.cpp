@@ -11,6 +11,7 @@
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
 #include "fake_shell.h"
+#include "list_cells.h"
 #include "search/gui/row_menu.h"
 #include "search/gui/search_control.h"
 #include "search/search_tabs.h"
@@ -43,13 +44,7 @@ protected:
     }
 
     ReportList& list() { return window.reportList(u(searchTab(kShareTab).controls.resultList)); }
-    QStringList column(int column) {
-        QStringList cells;
-        for (int row = 0; row < list().rows().rowCount(); ++row) {
-            cells << list().rows().cell(row, column);
-        }
-        return cells;
-    }
+    QStringList column(int column) { return test::columnCells(list().rows(), column); }
     void trigger(const char* item) {
         QAction* action = window.menuAction(u("百度网盘右键"), u(item));
         ASSERT_NE(action, nullptr) << item;

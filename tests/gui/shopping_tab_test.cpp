@@ -22,6 +22,7 @@
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
 #include "fake_shell.h"
+#include "list_cells.h"
 #include "search/gui/goods_preview.h"
 #include "search/gui/search_control.h"
 #include "search/search_tabs.h"
@@ -188,9 +189,7 @@ TEST_F(ShoppingTabTest, ASortClickDuringASearchRunsASecondWorkerBesideTheFirst) 
     release.set_value();
     release = {};
     ASSERT_TRUE(finished());
-    QStringList numbers;
-    for (int row = 0; row < list().rows().rowCount(); ++row) numbers << list().rows().cell(row, 0);
-    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(test::columnCells(list().rows(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(server.requests().size(), 2u);
 }
 

@@ -652,6 +652,12 @@ std::vector<RecordedRequest> FixtureServer::requests() const {
     return impl_->requests;
 }
 
+std::vector<std::string> FixtureServer::targets() const {
+    std::vector<std::string> result;
+    for (const RecordedRequest& request : requests()) result.push_back(request.target());
+    return result;
+}
+
 std::optional<RecordedRequest> FixtureServer::lastRequest() const {
     std::lock_guard lock(impl_->mutex);
     if (impl_->requests.empty()) return std::nullopt;

@@ -107,6 +107,7 @@ public:
     void serveFolder(std::string urlPrefix, std::string folder);
 
     std::vector<RecordedRequest> requests() const;  // in arrival order
+    std::vector<std::string> targets() const;       // their request targets, in arrival order
     std::optional<RecordedRequest> lastRequest() const;
     void clearRequests();
     // Waits up to timeout until at least n requests were recorded.
