@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "loader/module_host.h"
@@ -19,8 +20,10 @@ inline constexpr std::uint64_t kMaxImageSize = std::uint64_t{256} << 20;
 // ModuleHost, applies its base relocations, fills its import address table and
 // calls its entry point, so that its exports can be called like those of a
 // loaded library. The bytes are untrusted: every offset they hold is checked
-// against the bytes or the mapped image before use, and a bad image makes load()
-// return false with its memory given back.
+// against the bytes or the mapped image before use, and an image that cannot be
+// mapped soundly (overlapping sections, an entry point in memory no section
+// filled, a relocation table that cannot be applied whole) makes load() return
+// false with its memory given back, before any of its code runs.
 //
 // A copy names the same mapped image as the loader it was copied from; the image
 // is unloaded once, by whichever of them frees it, and all of them are empty
@@ -54,12 +57,19 @@ public:
     static std::uint64_t alignUp(std::uint64_t value, std::uint64_t alignment);
     // Copies the headers and sections of `data` into `image` (zero-filled, of
     // computeImageSize() bytes) and then reads the header copies from the mapped
-    // headers; false when a copy does not fit or the mapped headers are not valid.
+    // headers. A section at VirtualAddress 0 ends the copying. False when a copy
+    // does not fit, two copied sections overlap or the mapped headers are not valid.
     bool mapImage(std::span<std::byte> image, std::span<const std::byte> data);
+    // True when `offset` lies in bytes that the last mapImage copied from a
+    // section's raw data (not in the headers, nor in zero-filled memory).
+    bool sectionDataHolds(std::uint64_t offset) const;
     // Adds the difference between the image's address and its ImageBase to every
-    // 32-bit absolute relocation slot. A block or slot outside the directory or
-    // the image ends the walk or is skipped.
-    void applyRelocations(std::span<std::byte> image) const;
+    // 32-bit absolute relocation slot, walking the blocks up to one whose page
+    // address is 0 or the directory's end. False, whatever the difference, when
+    // the table cannot be applied whole: the directory, a block, its page or a slot
+    // outside the image, a block outside the directory, or a block size below 8 or
+    // not a multiple of 4. The image is then partly relocated and must not be used.
+    bool applyRelocations(std::span<std::byte> image) const;
     // Loads the imported libraries through the host and writes each imported
     // function's address over its import address table entry; false when a
     // library or function is missing or a table does not lie inside the image.
@@ -82,6 +92,8 @@ private:
     DosHeader dos_;
     NtHeaders32 nt_;
     std::vector<SectionHeader> sections_;
+    // [start, end) offsets that mapImage filled from the sections' raw data.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> filled_;
     std::shared_ptr<LoadedImage> image_;
 };
 

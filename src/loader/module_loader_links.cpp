@@ -27,30 +27,37 @@ bool textAtEquals(std::span<const std::byte> bytes, std::uint64_t offset, std::s
 
 }  // namespace
 
-void ModuleLoader::applyRelocations(std::span<std::byte> image) const {
+bool ModuleLoader::applyRelocations(std::span<std::byte> image) const {
     const auto& directory = nt_.optionalHeader.directory(DataDirectory::baseRelocations);
+    if (!fitsInside(directory.virtualAddress, directory.size, image.size())) return false;
     const auto address = reinterpret_cast<std::uintptr_t>(image.data());
     // Slots hold 32-bit addresses: the difference is taken modulo 2^32.
     const std::uint32_t delta = static_cast<std::uint32_t>(address) - nt_.optionalHeader.imageBase;
-    const std::uint64_t end = std::min<std::uint64_t>(
-        std::uint64_t{directory.virtualAddress} + directory.size, image.size());
+    const std::uint64_t end = std::uint64_t{directory.virtualAddress} + directory.size;
 
-    std::uint64_t block = directory.virtualAddress;
-    while (fitsInside(block, kRelocationBlockHeader, end)) {
+    // Every block is checked whatever the difference, so that an image whose
+    // table is damaged is refused at its preferred base as well as elsewhere.
+    for (std::uint64_t block = directory.virtualAddress; block < end;) {
+        if (!fitsInside(block, kRelocationBlockHeader, end)) return false;
         const std::uint32_t page = readU32(image, block).value_or(0);
+        if (page == 0) break;
         const std::uint32_t blockSize = readU32(image, block + 4).value_or(0);
-        if (page == 0 || blockSize < kRelocationBlockHeader || !fitsInside(block, blockSize, end)) {
-            break;
+        if (blockSize < kRelocationBlockHeader || blockSize % 4 != 0 ||
+            !fitsInside(block, blockSize, end) || page >= image.size()) {
+            return false;
         }
-        for (std::uint64_t entry = block + kRelocationBlockHeader; entry + 2 <= block + blockSize;
+        for (std::uint64_t entry = block + kRelocationBlockHeader; entry < block + blockSize;
              entry += 2) {
             const std::uint16_t value = readU16(image, entry).value_or(0);
             if (value >> 12 != kRelocationHighLow) continue;
             const std::uint64_t target = std::uint64_t{page} + (value & 0x0FFFu);
-            if (const auto slot = readU32(image, target)) writeU32(image, target, *slot + delta);
+            const auto slot = readU32(image, target);
+            if (!slot) return false;
+            writeU32(image, target, *slot + delta);
         }
         block += blockSize;
     }
+    return true;
 }
 
 bool ModuleLoader::resolveImports(std::span<std::byte> image) const {

@@ -75,47 +75,38 @@ TEST(ModuleLoaderTables, BadImportTablesFailTheLoadAndGiveTheMemoryBack) {
     }
 }
 
+// Where the sample's relocation blocks are: each holds one slot entry and a
+// padding entry, 12 bytes.
+std::size_t relocationBlock(const SampleImage& s, std::uint32_t index, std::uint32_t field) {
+    return at(s, s.image.relocationDirectory, 12 * index + field);
+}
+
 // The preferred base is taken, so an applied relocation changes its slot.
-TEST(ModuleLoaderTables, RelocationWalkStaysInsideItsDirectoryAndTheImage) {
+TEST(ModuleLoaderTables, RelocationWalkEndsAtPageZeroOrTheDirectoryEnd) {
     struct Case {
         const char* name;
         Mutation mutate;
         bool nearApplied;
         bool farApplied;
     };
-    using pe_layout::directory;
-    const auto relocations = directory(DataDirectory::baseRelocations);
-    auto block = [](const SampleImage& s, std::uint32_t field) {
-        return at(s, s.image.relocationDirectory, field);
-    };
-    auto secondBlock = [](const SampleImage& s, std::uint32_t field) {
-        return at(s, s.image.relocationDirectory, 12 + field);
-    };
+    const auto relocations = pe_layout::directory(DataDirectory::baseRelocations);
     const std::vector<Case> cases = {
         {"as built", [](const SampleImage&, Bytes&) {}, true, true},
-        {"block size below 8 ends the walk",
-         [=](const SampleImage& s, Bytes& b) { putU32(b, block(s, 4), 4); }, false, false},
-        {"block size 0 ends the walk",
-         [=](const SampleImage& s, Bytes& b) { putU32(b, block(s, 4), 0); }, false, false},
-        {"block running past the directory ends the walk",
-         [=](const SampleImage& s, Bytes& b) { putU32(b, secondBlock(s, 4), 0x100); }, true, false},
-        {"directory ending before the second block",
+        {"directory ending after the first block",
          [=](const SampleImage&, Bytes& b) { putU32(b, relocations + 4, 12); }, true, false},
-        {"directory outside the image",
-         [=](const SampleImage&, Bytes& b) { putU32(b, relocations, kFarAway); }, false, false},
-        {"directory reaching past the image end",
-         [=](const SampleImage&, Bytes& b) { putU32(b, relocations + 4, 0xFFFFFFFF); }, true, true},
-        {"target page outside the image is skipped",
-         [=](const SampleImage& s, Bytes& b) { putU32(b, block(s, 0), 0x7FFFF000); }, false, true},
-        {"target straddling the image end is skipped",
-         [=](const SampleImage& s, Bytes& b) {
-             putU32(b, block(s, 0), kEnd - 0x1000);
-             putU16(b, block(s, 8), 0x3FFE);
+        {"second block at page 0",
+         [](const SampleImage& s, Bytes& b) { putU32(b, relocationBlock(s, 1, 0), 0); }, true,
+         false},
+        {"first block at page 0, whatever its size",
+         [](const SampleImage& s, Bytes& b) {
+             putU32(b, relocationBlock(s, 0, 0), 0);
+             putU32(b, relocationBlock(s, 0, 4), 3);
          },
-         false, true},
+         false, false},
         {"entries of other types are skipped",
-         [=](const SampleImage& s, Bytes& b) {
-             putU16(b, block(s, 8), static_cast<std::uint16_t>(0xA000 | (s.nearSlotRva & 0xFFF)));
+         [](const SampleImage& s, Bytes& b) {
+             putU16(b, relocationBlock(s, 0, 8),
+                    static_cast<std::uint16_t>(0xA000 | (s.nearSlotRva & 0xFFF)));
          },
          false, true},
     };
@@ -136,6 +127,66 @@ TEST(ModuleLoaderTables, RelocationWalkStaysInsideItsDirectoryAndTheImage) {
         EXPECT_EQ(mappedU32(loader, sample.farSlotRva), c.farApplied ? moved : preferred) << c.name;
         // The tail's last bytes lie right below the image end and stay as they were.
         EXPECT_EQ(mappedU32(loader, kEnd - 4), getU32(bytes, bytes.size() - 4)) << c.name;
+    }
+}
+
+// A table that cannot be applied whole leaves an image whose addresses point
+// partly into its preferred place, which may belong to someone else: the load
+// fails, also at the preferred base where every slot would be left unchanged.
+TEST(ModuleLoaderTables, DamagedRelocationTablesFailTheLoadWhateverTheDelta) {
+    struct Case {
+        const char* name;
+        Mutation mutate;
+    };
+    const auto relocations = pe_layout::directory(DataDirectory::baseRelocations);
+    auto blockSize = [](std::uint32_t size) -> Mutation {
+        return [=](const SampleImage& s, Bytes& b) { putU32(b, relocationBlock(s, 0, 4), size); };
+    };
+    const std::vector<Case> cases = {
+        {"block size 0", blockSize(0)},
+        {"block size 4", blockSize(4)},
+        {"block size 11", blockSize(11)},
+        {"block size 10, even but not a multiple of 4", blockSize(10)},
+        {"block reaching past the image end", blockSize(0x00100000)},
+        {"second block running past the directory",
+         [](const SampleImage& s, Bytes& b) { putU32(b, relocationBlock(s, 1, 4), 0x100); }},
+        {"directory ending inside a block header",
+         [=](const SampleImage&, Bytes& b) { putU32(b, relocations + 4, 16); }},
+        {"directory outside the image",
+         [=](const SampleImage&, Bytes& b) { putU32(b, relocations, kFarAway); }},
+        {"directory starting at the image end",
+         [=](const SampleImage&, Bytes& b) { putU32(b, relocations, kEnd); }},
+        {"directory straddling the image end",
+         [=](const SampleImage&, Bytes& b) { putU32(b, relocations + 4, 0xFFFFFFFF); }},
+        {"page outside the image",
+         [](const SampleImage& s, Bytes& b) { putU32(b, relocationBlock(s, 0, 0), 0x7FFFF000); }},
+        {"page at the image end",
+         [](const SampleImage& s, Bytes& b) {
+             putU32(b, relocationBlock(s, 1, 0), kEnd);
+             putU16(b, relocationBlock(s, 1, 8), 0x3000);
+         }},
+        {"slot straddling the image end",
+         [](const SampleImage& s, Bytes& b) {
+             putU32(b, relocationBlock(s, 0, 0), kEnd - 0x1000);
+             putU16(b, relocationBlock(s, 0, 8), 0x3FFE);
+         }},
+    };
+    const SampleImage sample = makeSampleImage(true, true);
+    for (const bool baseTaken : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(baseTaken ? "preferred base taken" : "preferred base free");
+            Bytes bytes = sample.image.bytes;
+            c.mutate(sample, bytes);
+            FakeModuleHost host;
+            addSampleHostLibrary(host.libraries);
+            host.wishedAddressTaken = baseTaken;
+            ModuleLoader loader(host);
+            EXPECT_FALSE(loader.load(bytes)) << c.name;
+            EXPECT_EQ(loader.base(), 0u) << c.name;
+            EXPECT_EQ(host.wishedAddresses.size(), 1u) << c.name;
+            EXPECT_EQ(host.liveRegions(), 0u) << c.name;
+            EXPECT_TRUE(host.entryCalls.empty()) << c.name;
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -193,6 +195,153 @@ TEST_F(RealImageTest, MissingOrdinalFailsBeforeTheEntryPoint) {
     EXPECT_FALSE(loader.load(readImage("sample_free_base.dll")));
     EXPECT_TRUE(notedReasons.empty());
     EXPECT_TRUE(preferredBaseFree(kFreeBase));
+}
+
+// The native host, counting the memory it hands out and gets back.
+class CountingHost final : public ModuleHost {
+public:
+    explicit CountingHost(HostLibraryTable& libraries) : native_(libraries) {}
+
+    int liveRegions = 0;
+
+    std::span<std::byte> reserve(std::uint32_t wished, std::size_t size) override {
+        const auto memory = native_.reserve(wished, size);
+        if (!memory.empty()) ++liveRegions;
+        return memory;
+    }
+    void release(std::span<std::byte> memory) override {
+        --liveRegions;
+        native_.release(memory);
+    }
+    LibraryHandle loadedLibrary(std::string_view name) override {
+        return native_.loadedLibrary(name);
+    }
+    LibraryHandle loadLibrary(std::string_view name) override { return native_.loadLibrary(name); }
+    std::uintptr_t functionByName(LibraryHandle library, std::string_view name) override {
+        return native_.functionByName(library, name);
+    }
+    std::uintptr_t functionByOrdinal(LibraryHandle library, std::uint16_t ordinal) override {
+        return native_.functionByOrdinal(library, ordinal);
+    }
+    EntryResult callEntryPoint(std::uintptr_t entry, std::uintptr_t instance, std::uint32_t reason,
+                               std::uintptr_t reserved) override {
+        return native_.callEntryPoint(entry, instance, reason, reserved);
+    }
+
+private:
+    NativeModuleHost native_;
+};
+
+// Where a linked DLL keeps the fields a damage changes, read from its own headers.
+class ImageFields {
+public:
+    explicit ImageFields(const std::vector<std::byte>& bytes) : loader_(host_) {
+        parsed = loader_.parseHeaders(bytes);
+        if (parsed) imageSize = static_cast<std::uint32_t>(loader_.computeImageSize());
+        std::memcpy(&ntOffset_, bytes.data() + 0x3C, sizeof ntOffset_);
+    }
+
+    bool parsed = false;
+    std::uint32_t imageSize = 0;
+
+    const DataDirectoryEntry& relocations() const {
+        return loader_.ntHeaders().optionalHeader.directory(DataDirectory::baseRelocations);
+    }
+    // The file offsets of the relocation directory's address and of a section's address.
+    std::size_t relocationDirectory() const { return ntOffset_ + 24 + 96 + 8 * 5; }
+    std::size_t sectionAddress(std::size_t index) const {
+        return ntOffset_ + 248 + 40 * index + 12;
+    }
+    // The file offset of an address inside one of the sections' raw data.
+    std::size_t fileOffset(std::uint32_t rva) const {
+        for (const auto& section : loader_.sectionHeaders()) {
+            if (rva >= section.virtualAddress &&
+                rva - section.virtualAddress < section.sizeOfRawData) {
+                return section.pointerToRawData + (rva - section.virtualAddress);
+            }
+        }
+        return 0;
+    }
+
+private:
+    HostLibraryTable noLibraries_;
+    NativeModuleHost host_{noLibraries_};
+    ModuleLoader loader_;
+    std::uint32_t ntOffset_ = 0;
+};
+
+void put(std::vector<std::byte>& bytes, std::size_t offset, std::uint32_t value, std::size_t size) {
+    std::memcpy(bytes.data() + offset, &value, size);  // x86: little-endian like the image
+}
+
+// Loaded at another base than its own, an image whose relocation table cannot be
+// applied whole would reach its globals through addresses in the memory at its
+// preferred base, which belongs to someone else here; an entry point in memory no
+// section filled, or a section copied over another, runs bytes that are no code of
+// the image. None of them may run: the load fails and gives its memory back.
+TEST_F(RealImageTest, DamagedImagesAreRefusedBeforeTheirCodeRuns) {
+    using Damage = std::function<void(const ImageFields&, std::vector<std::byte>&)>;
+    struct Case {
+        const char* name;
+        Damage damage;
+    };
+    auto firstBlock = [](const ImageFields& f, std::uint32_t field) {
+        return f.fileOffset(f.relocations().virtualAddress + field);
+    };
+    auto firstBlockSize = [=](std::uint32_t size) -> Damage {
+        return [=](const ImageFields& f, auto& b) { put(b, firstBlock(f, 4), size, 4); };
+    };
+    const std::vector<Case> cases = {
+        {"first block size 0", firstBlockSize(0)},
+        {"first block size 4", firstBlockSize(4)},
+        {"first block size 11", firstBlockSize(11)},
+        {"block past the image", firstBlockSize(0x100000)},
+        {"page past the image",
+         [=](const ImageFields& f, auto& b) { put(b, firstBlock(f, 0), f.imageSize, 4); }},
+        {"slot straddling the image end",
+         [=](const ImageFields& f, auto& b) {
+             put(b, firstBlock(f, 0), f.imageSize - 0x1000, 4);
+             put(b, firstBlock(f, 8), 0x3FFE, 2);
+         }},
+        {"directory past the image end",
+         [](const ImageFields& f, auto& b) { put(b, f.relocationDirectory(), f.imageSize, 4); }},
+        {"directory straddling the image end",
+         [](const ImageFields& f, auto& b) {
+             put(b, f.relocationDirectory() + 4, f.imageSize - f.relocations().virtualAddress + 4,
+                 4);
+         }},
+        {"first section at address 0, entry point in zero-filled memory",
+         [](const ImageFields& f, auto& b) { put(b, f.sectionAddress(0), 0, 4); }},
+        {"two sections at one address",
+         [](const ImageFields& f, auto& b) {
+             std::memcpy(b.data() + f.sectionAddress(1), b.data() + f.sectionAddress(0), 4);
+         }},
+    };
+    const auto original = readImage("sample_taken_base.dll");
+    const ImageFields fields(original);
+    ASSERT_TRUE(fields.parsed);
+    ASSERT_GT(fields.relocations().size, 8u);
+    OccupiedPages occupied(kTakenBase);
+    ASSERT_TRUE(occupied.at(kTakenBase));
+
+    for (const auto& c : cases) {
+        auto bytes = original;
+        c.damage(fields, bytes);
+        notedReasons.clear();
+        CountingHost counting(libraries);
+        ModuleLoader loader(counting);
+        EXPECT_FALSE(loader.load(bytes)) << c.name;
+        EXPECT_EQ(loader.base(), 0u) << c.name;
+        EXPECT_TRUE(notedReasons.empty()) << c.name;
+        EXPECT_EQ(counting.liveRegions, 0) << c.name;
+    }
+    // Undamaged, the same image loads in the same place.
+    CountingHost counting(libraries);
+    ModuleLoader loader(counting);
+    EXPECT_TRUE(loader.load(original));
+    EXPECT_EQ(notedReasons, std::vector<std::uint32_t>{kProcessAttach});
+    loader.free();
+    EXPECT_EQ(counting.liveRegions, 0);
 }
 
 }  // namespace
