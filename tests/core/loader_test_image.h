@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "fake_module_host.h"
 #include "loader/host_library_table.h"
 #include "loader/module_loader.h"
 #include "pe_image_builder.h"
@@ -65,6 +66,19 @@ inline void addSampleHostLibrary(HostLibraryTable& libraries) {
     libraries.addFunctions("HOSTLIB.DLL", {{"HostAdd", 0, kHostAddAddress},
                                            {"", kHostScaleOrdinal, kHostScaleAddress}});
 }
+
+// A fake host holding the sample's library, and a loader over it.
+struct SampleLoad {
+    explicit SampleLoad(bool preferredBaseTaken = false) {
+        addSampleHostLibrary(host.libraries);
+        host.wishedAddressTaken = preferredBaseTaken;
+    }
+    SampleLoad(const SampleLoad&) = delete;
+    SampleLoad& operator=(const SampleLoad&) = delete;
+
+    FakeModuleHost host;
+    ModuleLoader loader{host};
+};
 
 // The 32-bit value at `rva` of the loaded image.
 inline std::uint32_t mappedU32(const ModuleLoader& loader, std::uint32_t rva) {

@@ -19,13 +19,12 @@ using Mutation = std::function<void(Bytes&)>;
 // Loads the bytes as the sample's DLL would be loaded; whether it loaded, with
 // the host's view checked against that.
 bool loadsCleanly(const Bytes& bytes, const char* name) {
-    FakeModuleHost host;
-    addSampleHostLibrary(host.libraries);
-    ModuleLoader loader(host);
-    const bool loaded = loader.load(bytes);
+    SampleLoad load;
+    const FakeModuleHost& host = load.host;
+    const bool loaded = load.loader.load(bytes);
     EXPECT_EQ(host.wishedAddresses.size(), 1u) << name;
     EXPECT_EQ(host.liveRegions(), loaded ? 1u : 0u) << name;
-    EXPECT_EQ(loader.base() != 0, loaded) << name;
+    EXPECT_EQ(load.loader.base() != 0, loaded) << name;
     if (!loaded) {
         EXPECT_TRUE(host.entryCalls.empty()) << name;
     }

@@ -114,11 +114,9 @@ TEST(ModuleLoaderTables, RelocationWalkEndsAtPageZeroOrTheDirectoryEnd) {
     for (const auto& c : cases) {
         Bytes bytes = sample.image.bytes;
         c.mutate(sample, bytes);
-        FakeModuleHost host;
-        addSampleHostLibrary(host.libraries);
-        host.wishedAddressTaken = true;
-        ModuleLoader loader(host);
-        ASSERT_TRUE(loader.load(bytes)) << c.name;
+        SampleLoad load(true);
+        const ModuleLoader& loader = load.loader;
+        ASSERT_TRUE(load.loader.load(bytes)) << c.name;
         const std::uint32_t preferred = PeImageBuilder::kDefaultImageBase + sample.valueRva;
         const auto moved = static_cast<std::uint32_t>(loader.base() + sample.valueRva);
         ASSERT_NE(moved, preferred);
@@ -177,15 +175,12 @@ TEST(ModuleLoaderTables, DamagedRelocationTablesFailTheLoadWhateverTheDelta) {
             SCOPED_TRACE(baseTaken ? "preferred base taken" : "preferred base free");
             Bytes bytes = sample.image.bytes;
             c.mutate(sample, bytes);
-            FakeModuleHost host;
-            addSampleHostLibrary(host.libraries);
-            host.wishedAddressTaken = baseTaken;
-            ModuleLoader loader(host);
-            EXPECT_FALSE(loader.load(bytes)) << c.name;
-            EXPECT_EQ(loader.base(), 0u) << c.name;
-            EXPECT_EQ(host.wishedAddresses.size(), 1u) << c.name;
-            EXPECT_EQ(host.liveRegions(), 0u) << c.name;
-            EXPECT_TRUE(host.entryCalls.empty()) << c.name;
+            SampleLoad load(baseTaken);
+            EXPECT_FALSE(load.loader.load(bytes)) << c.name;
+            EXPECT_EQ(load.loader.base(), 0u) << c.name;
+            EXPECT_EQ(load.host.wishedAddresses.size(), 1u) << c.name;
+            EXPECT_EQ(load.host.liveRegions(), 0u) << c.name;
+            EXPECT_TRUE(load.host.entryCalls.empty()) << c.name;
         }
     }
 }
