@@ -36,8 +36,8 @@ private:
 struct ProcessState {
     std::string runDirectory;    // folder of the executable, no trailing slash
     std::string executableName;  // file name of the executable, no folder
-    std::string settingsPath;    // runDirectory + "/config.ini", set by the created handler
-    GuardedText dbDirectory;     // runDirectory + "/db/", set by the start-up restore
+    std::string settingsPath;    // config.ini in the user's folder, set by the created handler
+    GuardedText dbDirectory;     // the user's db/ folder, set by the start-up restore
                                  // while handlers on the GUI thread may read it
     std::mutex startupLock;      // held by each start-up worker for its whole run
 };

@@ -47,32 +47,39 @@ std::string batchExecutableName(const std::string& executableName) {
     return utf8ToGbk(executableName);
 }
 
-RunnerCommand restartRunner(const std::string& executableName) {
+RunnerCommand restartRunner(const std::string& executableName, const std::string& batch) {
 #ifdef _WIN32
     (void)executableName;
-    return {"cmd.exe", {"/c", std::string(kBatchFile)}};
+    return {"cmd.exe", {"/c", batch}};
 #else
-    // The name travels as an argument, never as part of the script.
+    // The names travel as arguments, never as part of the script.
     return {"/bin/sh",
-            {"-c", "sleep 1; ./\"$1\" & rm -f " + std::string(kBatchFile), "orvanix-restart",
-             executableName}};
+            {"-c", "sleep 1; ./\"$1\" & rm -f \"$2\"", "orvanix-restart", executableName, batch}};
 #endif
 }
 
-RestartResult restartProgram(const std::string& runDirectory, const std::string& executableName,
-                             ProcessPort& process) {
+RestartResult restartProgram(const std::string& runDirectory,
+                             const std::vector<std::string>& batchFolders,
+                             const std::string& executableName, ProcessPort& process) {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::path(runDirectory) / executableName;
     if (executableName.empty() || !std::filesystem::is_regular_file(executable, error)) {
         return RestartResult::noExecutable;
     }
 
-    const std::string batch = (std::filesystem::path(runDirectory) / kBatchFile).string();
     const std::string text =
         restartBatchText(batchExecutableName(executableName), kRestartWaitCount);
-    if (!writeBytes(batch, text)) return RestartResult::notWritten;
+    std::string batch;
+    for (const std::string& folder : batchFolders) {
+        const std::string candidate = (std::filesystem::path(folder) / kBatchFile).string();
+        if (writeBytes(candidate, text)) {
+            batch = candidate;
+            break;
+        }
+    }
+    if (batch.empty()) return RestartResult::notWritten;
 
-    if (!process.startDetached(restartRunner(executableName), runDirectory)) {
+    if (!process.startDetached(restartRunner(executableName, batch), runDirectory)) {
         std::filesystem::remove(batch, error);
         return RestartResult::notStarted;
     }

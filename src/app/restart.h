@@ -29,8 +29,8 @@ struct RunnerCommand {
 
 // What carries out the batch's steps: on Windows the batch itself; elsewhere a
 // shell that waits about one second, starts the executable from the run
-// directory and deletes Restart.bat.
-RunnerCommand restartRunner(const std::string& executableName);
+// directory and deletes the batch file `batch`.
+RunnerCommand restartRunner(const std::string& executableName, const std::string& batch);
 
 // What the restart asks of the operating system. Tests put a recording fake in
 // its place.
@@ -46,15 +46,18 @@ public:
 
 enum class RestartResult {
     noExecutable,  // no file of the executable's name in the run directory
-    notWritten,    // Restart.bat could not be written
+    notWritten,    // Restart.bat could be written in none of the folders
     notStarted,    // its runner could not be started (the batch is removed again)
     started,       // the runner runs and the process was ended
 };
 
 // Restarts the program: when the executable is in the run directory, writes
-// Restart.bat there, starts its runner and ends the process. Whenever a step
-// fails the program runs on; the stored skin applies at its next start.
-RestartResult restartProgram(const std::string& runDirectory, const std::string& executableName,
-                             ProcessPort& process);
+// Restart.bat in the first of `batchFolders` where it can be written (the run
+// directory in the portable layout; else the user's folder, then a temporary
+// one), starts its runner in the run directory and ends the process. Whenever a
+// step fails the program runs on; the stored skin applies at its next start.
+RestartResult restartProgram(const std::string& runDirectory,
+                             const std::vector<std::string>& batchFolders,
+                             const std::string& executableName, ProcessPort& process);
 
 }  // namespace orvanix

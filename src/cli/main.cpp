@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_locations.h"
 #include "app/heap_tuning.h"
 #include "app/process_state.h"
 #include "cli/search_command.h"
@@ -24,7 +25,9 @@ void printUsage(std::ostream& out) {
            "or with --format json one JSON object per row. Status texts go to standard\n"
            "error, then one line per host saying how its pages went. Hosts come from the\n"
            "[endpoints] section of the INI file named by ORVANIX_ENDPOINTS, or else of the\n"
-           "endpoints.ini beside the program; its keys and their defaults:\n";
+           "endpoints.ini beside the program and then of the user's own endpoints.ini\n"
+           "(~/.config/orvanix when the program's folder is read-only); its keys and\n"
+           "their defaults:\n";
     const orvanix::Endpoints defaults;
     for (std::size_t i = 0; i < orvanix::endpointCount; ++i) {
         const auto endpoint = static_cast<orvanix::Endpoint>(i);
@@ -52,10 +55,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The site table and the ticks are found beside the program, as in the window.
+    // The site table and the ticks are found where the window finds them.
     ProcessState& state = processState();
     platformStartup(state);
-    state.dbDirectory = state.runDirectory + "/db/";
+    settleFileLocations(state.runDirectory);
+    state.dbDirectory = fileLocations().dbFolder();
 
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     for (const SearchTabInfo& tab : searchTabs()) {

@@ -101,7 +101,8 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
         usage +=
             "      --site NAME=ADDRESS   query this site; repeat for more, in order. Without\n"
             "                            it: the ticked sites of db/wp.edb and xz.db beside\n"
-            "                            the program\n";
+            "                            the program, or in ~/.local/share/orvanix and\n"
+            "                            ~/.config/orvanix when its folder is read-only\n";
     }
     return usage;
 }

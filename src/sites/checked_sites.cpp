@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/process_state.h"
+#include "app/file_locations.h"
 #include "web/text_split.h"
 
 namespace orvanix {
@@ -18,8 +18,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 }  // namespace
 
 std::string checkedSitesPath() {
-    const std::string& run = processState().runDirectory;
-    return run.empty() ? std::string("xz.db") : run + "/xz.db";
+    return fileLocations().checkedSitesFile();
 }
 
 std::string checkedSitesText(const std::vector<std::string>& tickedNames) {

@@ -8,8 +8,7 @@
 // each followed by CR LF, GBK text and nothing else.
 namespace orvanix {
 
-// The file: the run directory + "/xz.db" (just "xz.db" when the run directory is
-// not known; the current directory is the run directory).
+// The file: xz.db in the user's folder (see file_locations.h).
 std::string checkedSitesPath();
 
 // The file's text for these ticked names: every name followed by CR LF; empty for

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/file_locations.h"
 #include "web/ascii.h"
 #include "web/ini_section.h"
 
@@ -85,6 +86,11 @@ Endpoints::Endpoints() {
 
 Endpoints Endpoints::fromIniText(std::string_view text, Warnings* warnings, std::string_view file) {
     Endpoints table;
+    table.applyIniText(text, warnings, file);
+    return table;
+}
+
+void Endpoints::applyIniText(std::string_view text, Warnings* warnings, std::string_view file) {
     forEachSectionLine(text, "endpoints", [&](int number, std::string_view line) {
         const auto equals = line.find('=');
         const auto endpoint = equals == std::string_view::npos
@@ -94,36 +100,42 @@ Endpoints Endpoints::fromIniText(std::string_view text, Warnings* warnings, std:
                                            ? std::string_view()
                                            : trimmedLine(line.substr(equals + 1));
         if (endpoint && isValidEndpointValue(value)) {
-            table.setHost(*endpoint, std::string(value));
+            setHost(*endpoint, std::string(value));
         } else if (warnings) {
             warnings->push_back(std::string(file) + " line " + std::to_string(number) +
                                 " ignored: " + std::string(line));
         }
     });
-    return table;
 }
 
 Endpoints Endpoints::fromIniFile(const std::string& path, Warnings* warnings) {
+    Endpoints table;
+    table.applyIniFile(path, warnings);
+    return table;
+}
+
+void Endpoints::applyIniFile(const std::string& path, Warnings* warnings) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return Endpoints();
+    if (!file) return;
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
-    return fromIniText(text, warnings, path);
+    applyIniText(text, warnings, path);
 }
 
 Endpoints Endpoints::fromEnvironment(Warnings* warnings) {
-    return fromEnvironment(executableFolder(), warnings);
+    return fromFiles(endpointsFiles(), warnings);
 }
 
-Endpoints Endpoints::fromEnvironment(const std::string& programFolder, Warnings* warnings) {
-    const std::string path = endpointsFilePath(programFolder);
-    return path.empty() ? Endpoints() : fromIniFile(path, warnings);
+Endpoints Endpoints::fromFiles(const std::vector<std::string>& paths, Warnings* warnings) {
+    Endpoints table;
+    for (const std::string& path : paths) table.applyIniFile(path, warnings);
+    return table;
 }
 
-std::string endpointsFilePath(const std::string& programFolder) {
+std::vector<std::string> endpointsFiles() {
     const char* path = std::getenv("ORVANIX_ENDPOINTS");
-    if (path != nullptr && *path != '\0') return path;
-    return programFolder.empty() ? std::string() : programFolder + "/endpoints.ini";
+    if (path != nullptr && *path != '\0') return {path};
+    return fileLocations().endpointsFiles();
 }
 
 const Endpoints& endpoints() {
@@ -136,12 +148,6 @@ const Endpoints& endpoints() {
         return read;
     }();
     return table;
-}
-
-std::string executableFolder() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string();
 }
 
 std::string endpointHost(std::string_view key) {

@@ -52,13 +52,15 @@ public:
                                  std::string_view file = "endpoints.ini");
     // The same from a file; the defaults when it cannot be read.
     static Endpoints fromIniFile(const std::string& path, Warnings* warnings = nullptr);
-    // The defaults overridden by the file that ORVANIX_ENDPOINTS names or, when it
-    // is not set, by `programFolder`/endpoints.ini (the executable's folder when
-    // not given), if there is one.
+    // This table overridden by the [endpoints] section of a file, if it can be read.
+    void applyIniFile(const std::string& path, Warnings* warnings = nullptr);
+    // The defaults overridden by each of `endpointsFiles()` in turn.
     static Endpoints fromEnvironment(Warnings* warnings = nullptr);
-    static Endpoints fromEnvironment(const std::string& programFolder, Warnings* warnings);
+    static Endpoints fromFiles(const std::vector<std::string>& paths, Warnings* warnings);
 
 private:
+    void applyIniText(std::string_view text, Warnings* warnings, std::string_view file);
+
     std::array<std::string, endpointCount> hosts_;
 };
 
@@ -66,12 +68,11 @@ private:
 // what was wrong in its file goes to standard error then, a line each.
 const Endpoints& endpoints();
 
-// The settings file of the hosts (and of the fetch mode): the file ORVANIX_ENDPOINTS
-// names, else `programFolder`/endpoints.ini; empty when there is neither.
-std::string endpointsFilePath(const std::string& programFolder);
-
-// The folder of the running executable; empty when it cannot be found.
-std::string executableFolder();
+// The settings files of the hosts (and of the fetch mode), read in this order: the
+// file ORVANIX_ENDPOINTS names alone, else the endpoints.ini beside the program
+// (the system-wide default), then the user's own when the user's files live
+// elsewhere (see file_locations.h).
+std::vector<std::string> endpointsFiles();
 
 // Shorthands for the process-wide table.
 inline const std::string& endpointHost(Endpoint endpoint) {

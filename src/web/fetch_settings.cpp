@@ -27,7 +27,12 @@ int countValue(std::string_view text) {
 
 FetchSettings fetchSettingsFromIniText(std::string_view text, std::vector<std::string>* warnings,
                                        std::string_view file) {
-    FetchSettings settings;
+    return fetchSettingsFromIniText(FetchSettings(), text, warnings, file);
+}
+
+FetchSettings fetchSettingsFromIniText(FetchSettings base, std::string_view text,
+                                       std::vector<std::string>* warnings, std::string_view file) {
+    FetchSettings settings = base;
     forEachSectionLine(text, "fetch", [&](int number, std::string_view line) {
         const auto equals = line.find('=');
         const std::string_view key =
@@ -48,13 +53,15 @@ FetchSettings fetchSettingsFromIniText(std::string_view text, std::vector<std::s
 
 const FetchSettings& fetchSettings() {
     static const FetchSettings settings = [] {
-        const std::string path = endpointsFilePath(executableFolder());
-        std::ifstream file(path, std::ios::binary);
-        if (path.empty() || !file) return FetchSettings();
-        const std::string text((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
+        FetchSettings read;
         std::vector<std::string> warnings;
-        const FetchSettings read = fetchSettingsFromIniText(text, &warnings, path);
+        for (const std::string& path : endpointsFiles()) {
+            std::ifstream file(path, std::ios::binary);
+            if (!file) continue;
+            const std::string text((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+            read = fetchSettingsFromIniText(read, text, &warnings, path);
+        }
         for (const std::string& warning : warnings) {
             std::fprintf(stderr, "orvanix: %s\n", warning.c_str());
         }

@@ -21,8 +21,12 @@ struct FetchSettings {
 FetchSettings fetchSettingsFromIniText(std::string_view text,
                                        std::vector<std::string>* warnings = nullptr,
                                        std::string_view file = "endpoints.ini");
+// `base` overridden by the [fetch] section of the text, with the same warnings.
+FetchSettings fetchSettingsFromIniText(FetchSettings base, std::string_view text,
+                                       std::vector<std::string>* warnings, std::string_view file);
 
-// The process-wide settings, read once from the same file as the hosts.
+// The process-wide settings, read once from the same files as the hosts, in the
+// same order.
 const FetchSettings& fetchSettings();
 
 }  // namespace orvanix

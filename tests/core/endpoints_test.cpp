@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/scoped_file_locations.h"
 #include "support/temp_dir.h"
 
 namespace orvanix {
@@ -96,24 +97,44 @@ TEST(Endpoints, SectionOverridesTheDefaults) {
                                              "hosts.ini line 10 ignored: no equals sign"}));
 }
 
-TEST(Endpoints, TheFileBesideTheProgramIsReadUnlessTheEnvironmentNamesOne) {
+TEST(Endpoints, TheFilesOfTheLocationsAreReadUnlessTheEnvironmentNamesOne) {
     test::TempDir program;
     test::TempDir other;
     test::writeBytes(program.file("endpoints.ini"), "[endpoints]\nshop=127.0.0.1:7002\nshop=x y\n");
     test::writeBytes(other.file("named.ini"), "[endpoints]\nshop=127.0.0.1:7003\n");
     ::unsetenv("ORVANIX_ENDPOINTS");
-    Endpoints::Warnings warnings;
-    EXPECT_EQ(Endpoints::fromEnvironment(program.path(), &warnings).host(Endpoint::shop),
-              "127.0.0.1:7002");
-    EXPECT_EQ(warnings,
-              Endpoints::Warnings{program.file("endpoints.ini") + " line 3 ignored: shop=x y"});
-    ::setenv("ORVANIX_ENDPOINTS", other.file("named.ini").c_str(), 1);
-    EXPECT_EQ(Endpoints::fromEnvironment(program.path(), nullptr).host(Endpoint::shop),
-              "127.0.0.1:7003");
-    ::unsetenv("ORVANIX_ENDPOINTS");
-    EXPECT_EQ(Endpoints::fromEnvironment(other.path(), nullptr).host(Endpoint::shop),
+    {
+        const test::ScopedFileLocations files(program.path());
+        EXPECT_EQ(endpointsFiles(), std::vector<std::string>{program.file("endpoints.ini")});
+        Endpoints::Warnings warnings;
+        EXPECT_EQ(Endpoints::fromEnvironment(&warnings).host(Endpoint::shop), "127.0.0.1:7002");
+        EXPECT_EQ(warnings,
+                  Endpoints::Warnings{program.file("endpoints.ini") + " line 3 ignored: shop=x y"});
+        ::setenv("ORVANIX_ENDPOINTS", other.file("named.ini").c_str(), 1);
+        EXPECT_EQ(endpointsFiles(), std::vector<std::string>{other.file("named.ini")});
+        EXPECT_EQ(Endpoints::fromEnvironment(nullptr).host(Endpoint::shop), "127.0.0.1:7003");
+        ::unsetenv("ORVANIX_ENDPOINTS");
+    }
+    const test::ScopedFileLocations files(other.path());
+    EXPECT_EQ(Endpoints::fromEnvironment(nullptr).host(Endpoint::shop),
               Endpoints().host(Endpoint::shop))
         << "no file beside the program: the defaults";
+}
+
+// The system-wide file first, the user's after it: a key the user sets wins, the
+// others keep the system's values; a file that is missing changes nothing.
+TEST(Endpoints, TheUsersFileOverridesTheSystemOne) {
+    test::TempDir system;
+    test::TempDir user;
+    test::writeBytes(system.file("endpoints.ini"),
+                     "[endpoints]\nshop=127.0.0.1:7002\nmaker=127.0.0.1:7004\n");
+    test::writeBytes(user.file("endpoints.ini"), "[endpoints]\nshop=127.0.0.1:7005\n");
+    const Endpoints both = Endpoints::fromFiles(
+        {system.file("endpoints.ini"), user.file("endpoints.ini"), user.file("missing.ini")},
+        nullptr);
+    EXPECT_EQ(both.host(Endpoint::shop), "127.0.0.1:7005");
+    EXPECT_EQ(both.host(Endpoint::maker), "127.0.0.1:7004");
+    EXPECT_EQ(both.host(Endpoint::netdisk), Endpoints().host(Endpoint::netdisk));
 }
 
 TEST(Endpoints, FileNamedByTheEnvironmentIsRead) {

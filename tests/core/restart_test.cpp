@@ -36,14 +36,40 @@ TEST(RestartBatch, WrittenExactlyThenStartedThenTheProcessEnds) {
         FakeProcess::Log log;
         FakeProcess process(log);
 
-        EXPECT_EQ(restartProgram(run.path(), c.name, process), RestartResult::started);
+        EXPECT_EQ(restartProgram(run.path(), {run.path()}, c.name, process),
+                  RestartResult::started);
         EXPECT_EQ(readBytes(run.file("Restart.bat")), c.expected);
         ASSERT_EQ(log.started.size(), 1u);
         EXPECT_EQ(log.directories[0], run.path());
-        // The runner gets the name as an argument of its own, untouched.
-        EXPECT_EQ(log.started[0].arguments.back(), c.name);
+        // The runner gets the name and the batch as arguments of their own, untouched.
+        const std::vector<std::string>& arguments = log.started[0].arguments;
+        ASSERT_GE(arguments.size(), 2u);
+        EXPECT_EQ(arguments[arguments.size() - 2], c.name);
+        EXPECT_EQ(arguments.back(), run.file("Restart.bat"));
         EXPECT_EQ(log.ended, 1);
     }
+}
+
+// A program in a read-only folder: the batch goes to the first folder where it can
+// be written, the program still starts from the run directory, and the runner
+// deletes the batch where it was written.
+TEST(RestartBatch, WrittenInTheFirstFolderThatTakesIt) {
+    TempDir run;
+    TempDir user;
+    TempDir temporary;
+    writeBytes(run.file("orvanix"), "program");
+    std::filesystem::create_directory(user.file("Restart.bat"));  // in the way, even for root
+    FakeProcess::Log log;
+    FakeProcess process(log);
+
+    EXPECT_EQ(restartProgram(run.path(), {user.path(), temporary.path()}, "orvanix", process),
+              RestartResult::started);
+    EXPECT_EQ(std::filesystem::exists(run.file("Restart.bat")), false);
+    EXPECT_EQ(readBytes(temporary.file("Restart.bat")).substr(0, 9), "@echo off");
+    ASSERT_EQ(log.started.size(), 1u);
+    EXPECT_EQ(log.directories[0], run.path());
+    EXPECT_EQ(log.started[0].arguments.back(), temporary.file("Restart.bat"));
+    EXPECT_EQ(log.ended, 1);
 }
 
 // Whenever the restart cannot happen, the process is not ended and no batch is
@@ -70,7 +96,7 @@ TEST(RestartBatch, ProgramRunsOnWhenTheRestartIsNotPossible) {
         log.startAnswer = c.runnerStarts;
         FakeProcess process(log);
 
-        EXPECT_EQ(restartProgram(run.path(), "orvanix", process), c.result);
+        EXPECT_EQ(restartProgram(run.path(), {run.path()}, "orvanix", process), c.result);
         EXPECT_EQ(log.ended, 0);
         EXPECT_EQ(std::filesystem::is_regular_file(run.file("Restart.bat")), false);
         EXPECT_EQ(log.started.size(), c.result == RestartResult::notStarted ? 1u : 0u);

@@ -17,6 +17,7 @@
 #include "fake_shell.h"
 #include "sites/gui/site_list.h"
 #include "sites/gui/site_list_state.h"
+#include "support/scoped_file_locations.h"
 #include "support/temp_dir.h"
 #include "web/code_page.h"
 
@@ -76,6 +77,7 @@ protected:
     }
 
     TempDir dir;
+    ScopedFileLocations files{dir.path()};
     const std::uint64_t loadsBefore = siteListLoadsStarted();
     FakeShell::Log shell;
     MainWindow window;

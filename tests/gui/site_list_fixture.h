@@ -14,6 +14,7 @@
 #include "sites/gui/site_list.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/site_table.h"
+#include "support/scoped_file_locations.h"
 #include "support/temp_dir.h"
 
 namespace orvanix::test {
@@ -83,6 +84,7 @@ protected:
     }
 
     TempDir dir;
+    ScopedFileLocations files{dir.path()};
     const std::uint64_t loadsBefore = siteListLoadsStarted();
     FakeShell::Log shell;
     FakeMessages::Log messages;

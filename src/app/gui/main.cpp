@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/file_locations.h"
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     platformStartup(state);
 
     QApplication app(argc, argv);
+    settleFileLocations(state.runDirectory);
     // The window may hide behind the tray icon; the program ends when it is closed.
     QApplication::setQuitOnLastWindowClosed(false);
 

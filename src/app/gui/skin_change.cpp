@@ -1,5 +1,6 @@
 #include <QComboBox>
 
+#include "app/file_locations.h"
 #include "app/gui/app_services.h"
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
@@ -16,7 +17,8 @@ void attachSkinChange(MainWindow& window, ProcessState& state) {
     auto* combo = window.control<QComboBox>(QStringLiteral("组合框_皮肤"));
     QObject::connect(combo, &QComboBox::activated, combo, [&window, &state](int index) {
         writeSettingIndex(setting::kSkin, index);
-        restartProgram(state.runDirectory, state.executableName, appServices(window).process());
+        restartProgram(state.runDirectory, fileLocations().restartFolders(), state.executableName,
+                       appServices(window).process());
     });
 }
 

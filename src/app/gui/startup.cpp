@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <future>
 
+#include "app/file_locations.h"
 #include "app/gui/main_window.h"
 #include "app/gui/skin_style.h"
 #include "app/gui/startup_restore.h"
@@ -15,7 +16,7 @@
 namespace orvanix {
 
 void runCreatedHandler(MainWindow& window, ProcessState& state) {
-    state.settingsPath = state.runDirectory + "/config.ini";
+    state.settingsPath = fileLocations().settingsFile();
 
     // The skin index S gives skin number S + 1.
     const int skin = toNumber(readSetting(setting::kSkin));

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/file_locations.h"
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
@@ -26,7 +27,7 @@ int restoredComboIndex(int stored, int count) {
 
 void runStartupRestore(MainWindow& window, ProcessState& state) {
     std::lock_guard lock(state.startupLock);
-    state.dbDirectory = state.runDirectory + "/db/";
+    state.dbDirectory = fileLocations().dbFolder();
 
     for (const ControlSetting& box : keywordSettings()) {
         const QString keyword = fromGbk(readSetting(box.setting));
