@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -83,6 +84,12 @@ TEST_P(SkinAtStart, StoredIndexPlusOne) {
     ASSERT_TRUE(colors);
     EXPECT_EQ(qApp->styleSheet(), skinStyleSheet(*colors));
     EXPECT_EQ(windowMargin(), QColor(colorOf(*colors, SkinRole::window)));
+    // The magnet page's hint takes the skin's warning colour.
+    auto* hint = control<QLabel>("透明标签_提示");
+    ASSERT_TRUE(hint);
+    hint->ensurePolished();
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText),
+              QColor(colorOf(*colors, SkinRole::warning)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SkinAtStart,
@@ -124,6 +131,7 @@ TEST(SkinTable, EveryTextIsReadableOnItsBackground) {
         {SkinRole::statusText, SkinRole::status, 4.5},
         {SkinRole::accentText, SkinRole::accent, 3.0},
         {SkinRole::dimText, SkinRole::base, 2.0},
+        {SkinRole::warning, SkinRole::panel, 4.5},  // the magnet page's hint, in small type
     };
     for (int number = 1; number <= kSkinCount; ++number) {
         const std::optional<SkinColors> colors = skinColors(number);

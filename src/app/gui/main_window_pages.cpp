@@ -142,9 +142,8 @@ void buildMagnetPage(QTabWidget& tabs) {
     modeCombo(p, tab, 558, 40, 72, 20);
     label(p, "透明标签4", tab.countLabel, 648, 40, 56, 24);
     countCombo(p, tab, 704, 40, 72, 20);
-    // The page's hint, in small type under the keyword box.
-    auto* hint = label(p, "透明标签_提示", "可离线下载到网盘观看电影,或收藏资料", 91, 61, 232, 14);
-    hint->setStyleSheet(QStringLiteral("color: #c0392b; font-size: 11px;"));
+    // The page's hint, in small type under the keyword box; the skin gives its colour.
+    label(p, "透明标签_提示", "可离线下载到网盘观看电影,或收藏资料", 91, 61, 232, 14);
     reportList(p, tab, 8, 75, 904, 475);
 }
 

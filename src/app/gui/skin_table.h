@@ -28,6 +28,7 @@ enum class SkinRole : std::size_t {
     headerText,   // text on the headers
     status,       // status bar
     statusText,   // text in the status bar
+    warning,      // a hint or warning that stands out from the text, red on every skin
     count
 };
 inline constexpr std::size_t kSkinRoleCount = static_cast<std::size_t>(SkinRole::count);
