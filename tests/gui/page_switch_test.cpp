@@ -103,8 +103,10 @@ TEST_F(PageSwitch, FeedbackPageShowsTheServedPage) {
     window.show();
     window.tabs().setCurrentIndex(4);
     auto* frame = control<QWidget>("超文本浏览框_反馈");
-    auto* view = frame->findChild<QWidget*>(u("反馈网页"));
-    ASSERT_NE(view, nullptr);
+    // The web engine starts in steps, the event loop turning between them.
+    QWidget* view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (view = frame->findChild<QWidget*>(u("反馈网页"))) != nullptr; }, 30000));
     EXPECT_TRUE(control<QLabel>("反馈提示")->isHidden());
     EXPECT_EQ(view->geometry(), frame->rect());
     EXPECT_TRUE(QTest::qWaitFor(

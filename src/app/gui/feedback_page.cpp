@@ -39,25 +39,49 @@ QObject* loadPlugin(QString& error) {
     return instance;
 }
 
-// Loads the plugin and puts its web view into the frame, in place of the notice.
-// nullptr without the plugin; the notice then stays.
-QWidget* createView(QWidget& frame) {
+// The plugin's entry object for a view made by it.
+FeedbackViewPlugin* pluginOf(QWidget* view) {
+    return qobject_cast<FeedbackViewPlugin*>(view->property(kPluginProperty).value<QObject*>());
+}
+
+// Runs `step` once the event loop has turned, unless the window was closed
+// meanwhile.
+template <typename Step>
+void afterEvents(MainWindow& window, Step step) {
+    QTimer::singleShot(0, &window, [&window, step] {
+        if (window.isVisible()) step();
+    });
+}
+
+// The web engine starts in steps with the event loop turning between them
+// (load the plugin; make the view; put it into the frame; load the page): a close
+// that arrives while one step runs is handled before the next, and a closed window
+// starts nothing more. Done in one go, the close waited in the queue until the
+// view's first paint had replaced the window's native handle (the view needs
+// another kind of surface), and was then dropped as meant for a window that no
+// longer exists: the process stayed behind.
+void startView(MainWindow& window, QWidget& frame) {
     QString error;
     QObject* instance = loadPlugin(error);
-    auto* notice = frame.findChild<QLabel*>(kNoticeName);
     if (!instance) {
-        if (notice) notice->setToolTip(error);
-        return nullptr;
+        if (auto* notice = frame.findChild<QLabel*>(kNoticeName)) notice->setToolTip(error);
+        return;
     }
-    QWidget* view = qobject_cast<FeedbackViewPlugin*>(instance)->createView(&frame);
-    view->setObjectName(kViewName);
-    view->setProperty(kPluginProperty, QVariant::fromValue(instance));
-    auto* layout = new QVBoxLayout(&frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-    if (notice) notice->hide();
-    view->show();
-    return view;
+    afterEvents(window, [&window, &frame, instance] {
+        QWidget* view = qobject_cast<FeedbackViewPlugin*>(instance)->createView(&frame);
+        view->hide();
+        view->setProperty(kPluginProperty, QVariant::fromValue(instance));
+        afterEvents(window, [&window, &frame, view] {
+            view->setObjectName(kViewName);
+            auto* layout = new QVBoxLayout(&frame);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(view);
+            if (auto* notice = frame.findChild<QLabel*>(kNoticeName)) notice->hide();
+            view->show();
+            afterEvents(window,
+                        [view] { pluginOf(view)->load(view, QUrl(feedbackPageAddress())); });
+        });
+    });
 }
 
 }  // namespace
@@ -106,15 +130,15 @@ void showFeedbackPage(MainWindow& window) {
     }
     auto* view = frame->findChild<QWidget*>(kViewName, Qt::FindDirectChildrenOnly);
     if (!view) {
-        // The plugin is looked for once; a window without it keeps its notice.
+        // The plugin is looked for once; a window without it keeps its notice. While
+        // the view is being made, its last step loads the page.
         if (frame->property(kLoadTried).toBool()) return;
         frame->setProperty(kLoadTried, true);
-        view = createView(*frame);
-        if (!view) return;
+        startView(window, *frame);
+        return;
     }
-    auto* plugin =
-        qobject_cast<FeedbackViewPlugin*>(view->property(kPluginProperty).value<QObject*>());
-    if (plugin) plugin->load(view, QUrl(feedbackPageAddress()));
+    if (FeedbackViewPlugin* plugin = pluginOf(view))
+        plugin->load(view, QUrl(feedbackPageAddress()));
 }
 
 }  // namespace orvanix

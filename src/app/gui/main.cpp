@@ -4,6 +4,7 @@
 
 #include "app/file_locations.h"
 #include "app/gui/event_map.h"
+#include "app/gui/former_window_close.h"
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
 #include "app/heap_tuning.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     MainWindow window;
+    closeOnFormerWindowClose(window);
     QObject::connect(&window, &MainWindow::closed, &app, &QApplication::quit);
     wireEventMap(window, state);
     runCreatedHandler(window, state);
