@@ -11,6 +11,7 @@
 #include "sites/ticked_sites.h"
 #include "web/code_page.h"
 #include "web/endpoints.h"
+#include "web/keyword_text.h"
 
 namespace orvanix {
 
@@ -174,7 +175,8 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     }
 
     ConsolePort::Controls controls;
-    controls.keyword = utf8ToGbk(words->keyword);
+    // Characters GBK lacks go as GB18030, never as "?".
+    controls.keyword = keywordFromUtf8(words->keyword);
     controls.countIndex = countIndex;
     controls.countText = utf8ToGbk(tab.countItems[static_cast<std::size_t>(countIndex)].text);
     if (hasModes(tab)) {

@@ -7,22 +7,11 @@
 
 namespace orvanix {
 
-// The search of the magnet tab: BT樱桃 (mode 0), then DHT (mode 1), as the mode
-// names them when their turn comes.
+// The search of the magnet tab over its two shipped sources, BT樱桃 (mode 0) and
+// DHT (mode 1), at the given hosts.
 class MagnetSearch : public ModeSearch {
 public:
     MagnetSearch(std::string btHost, std::string dhtHost);
-
-protected:
-    int sourceCount() const override { return 2; }
-    int pageCount(int source, int count) const override;
-    std::string_view description(int source) const override;
-    std::string pageAddress(int source, std::string_view keyword, int page) const override;
-    const RecordRule& recordsOf(int source) const override;
-
-private:
-    std::string btHost_;
-    std::string dhtHost_;
 };
 
 }  // namespace orvanix

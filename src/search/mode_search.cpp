@@ -2,6 +2,18 @@
 
 namespace orvanix {
 
+ModeSearch::ModeSearch(std::vector<BoundSource> sources) {
+    // A source that could not be had keeps its place, so the mode indices hold.
+    for (BoundSource& source : sources) {
+        if (!source.definition) {
+            auto empty = std::make_shared<SourceDefinition>();
+            empty->finish();
+            source.definition = std::move(empty);
+        }
+        sources_.push_back(std::move(source));
+    }
+}
+
 void ModeSearch::prepare(SearchPort& port) {
     count_ = countFromText(port.selectedItemText(Combo::Count));
     nextSource_ = 0;
@@ -12,18 +24,39 @@ void ModeSearch::prepare(SearchPort& port) {
 std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
     while (page_ >= pages_) {
         // The running source is done (or none ran yet): the next one's turn.
-        if (nextSource_ >= sourceCount()) return std::nullopt;
+        if (nextSource_ >= static_cast<int>(sources_.size())) return std::nullopt;
         const int candidate = nextSource_++;
         if (port.selectedIndex(Combo::Mode) != candidate) continue;
         source_ = candidate;
-        if (const std::string_view text = description(candidate); !text.empty()) {
-            port.setStatus(kDescriptionPart, text);
-        }
-        pages_ = pageCount(candidate, count_);
+        const SourceDefinition& source = running();
+        if (!source.description.empty()) port.setStatus(kDescriptionPart, source.description);
+        pages_ = source.pageCount(count_);
         page_ = 0;
     }
     ++page_;
-    return PageRequest{pageAddress(source_, port.keyword(), page_), {}};
+    const SourceDefinition& source = running();
+    const std::string keyword = source.encodedKeyword(port.keyword());
+    TemplateValues values;
+    values.keyword = keyword;
+    values.page = page_ - 1 + source.firstPage;
+    values.offset = (page_ - 1) * source.perPage;
+    return sourcePage(sources_[static_cast<std::size_t>(source_)], values);
+}
+
+const SourceDefinition& ModeSearch::running() const {
+    return *sources_[static_cast<std::size_t>(source_)].definition;
+}
+
+const RecordRule& ModeSearch::records() const {
+    return running().records;
+}
+
+FetchRoute ModeSearch::fetchRoute() const {
+    return running().route;
+}
+
+bool ModeSearch::firstPageFirst() const {
+    return running().firstPageFirst;
 }
 
 }  // namespace orvanix

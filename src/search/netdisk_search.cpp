@@ -1,60 +1,51 @@
 #include "search/netdisk_search.h"
 
-#include "search/search_texts.h"
-#include "web/url_coding.h"
-
 namespace orvanix {
-
-std::string netdiskQueryAddress(std::string_view host, std::string_view siteAddress,
-                                std::string_view keyword, std::string_view count) {
-    std::string blankKeyword = " ";
-    blankKeyword += keyword;
-    std::string address = "http://";
-    address += host;
-    address += "/s?ie=utf-8&f=8&rsv_bp=1&tn=baidu&wd=site%3A";
-    address += siteAddress;
-    address += urlEncoding(blankKeyword, true);
-    address += "&rn=";
-    address += count;
-    return address;
-}
 
 namespace {
 
-std::string orNotGiven(std::string cut) {
-    return cut.empty() ? std::string(search_text::kNotGiven) : cut;
+// The shipped netdisk source; an empty one if it could not be had.
+SourcePointer netdiskSource() {
+    SourcePointer source = catalogSource("netdisk");
+    if (source) return source;
+    auto empty = std::make_shared<SourceDefinition>();
+    empty->finish();
+    return empty;
 }
 
-// The date marker "&nbsp;2" swallows the first digit of the year.
-std::string dateCell(std::string cut) {
-    return cut.empty() ? std::string(search_text::kNotGiven) : "2" + cut;
+TemplateValues siteValues(std::string_view siteAddress, std::string_view keyword,
+                          std::string_view count) {
+    TemplateValues values;
+    values.keyword = keyword;
+    values.siteAddress = siteAddress;
+    values.count = count;
+    return values;
 }
-
-// The title is cut up to ",\"url\":\"", so it still ends with the quote that
-// closes its JSON string; that quote is not part of the name.
-std::string titleCell(std::string cut) {
-    if (!cut.empty() && cut.back() == '"') cut.pop_back();
-    return percentDecoding(cut);
-}
-
-constexpr FieldRule kFields[] = {
-    {kNetdiskLink, "\"url\":\"", "\"}'><a class=\""},
-    {kNetdiskDate, "&nbsp;2", "&nbsp;</span><div class=", dateCell},
-    {kNetdiskSize, "\xB4\xF3\xD0\xA1:", "B", orNotGiven},  // 大小:
-    {kSiteRecord, {}, {}, nullptr, CutFrom::label},
-    {kNetdiskTitle, "title\":\"", ",\"url\":\"", titleCell},
-};
-
-const RecordRule kRecords{"\t'y':'", "<a data-nolog href=\"", kFields};
 
 }  // namespace
 
+std::string netdiskQueryAddress(std::string_view host, std::string_view siteAddress,
+                                std::string_view keyword, std::string_view count) {
+    const SourcePointer source = netdiskSource();
+    const std::string encoded = source->encodedKeyword(keyword);
+    TemplateValues values = siteValues(siteAddress, encoded, count);
+    values.host = host;
+    return expandTemplate(source->address, values);
+}
+
 const RecordRule& netdiskRecordRule() {
-    return kRecords;
+    // The catalog keeps every definition it handed out alive.
+    static const SourcePointer source = netdiskSource();
+    return source->records;
 }
 
 NetdiskSearch::NetdiskSearch(std::string host, SiteLookup lookup)
-    : host_(std::move(host)), lookup_(std::move(lookup)) {}
+    : NetdiskSearch(bindSource(netdiskSource(), std::move(host)), std::move(lookup)) {}
+
+NetdiskSearch::NetdiskSearch(BoundSource source, SiteLookup lookup)
+    : source_(std::move(source)), lookup_(std::move(lookup)) {
+    if (!source_.definition) source_.definition = netdiskSource();
+}
 
 void NetdiskSearch::prepare(SearchPort& port) {
     const std::vector<std::string> names = port.checkedItems();
@@ -66,9 +57,13 @@ std::optional<PageRequest> NetdiskSearch::nextPage(SearchPort& port) {
     if (next_ >= sites_.size()) return std::nullopt;
     const SiteRecord& site = sites_[next_++];
     // Keyword and count are read anew for every site.
-    const std::string keyword = port.keyword();
+    const SourceDefinition& source = *source_.definition;
+    const std::string keyword = source.encodedKeyword(port.keyword());
     const std::string count = port.selectedItemText(Combo::Count);
-    return PageRequest{netdiskQueryAddress(host_, site.address, keyword, count), site.name};
+    TemplateValues values = siteValues(site.address, keyword, count);
+    const std::string name = source.encodedKeyword(site.name);
+    values.siteName = name;
+    return sourcePage(source_, values, site.name);
 }
 
 }  // namespace orvanix

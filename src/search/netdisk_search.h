@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/bound_source.h"
 #include "search/search_frame.h"
 #include "sites/site_record.h"
 
@@ -37,13 +38,16 @@ public:
     using SiteLookup = std::function<std::vector<SiteRecord>(const std::vector<std::string>&)>;
 
     NetdiskSearch(std::string host, SiteLookup lookup);
+    // The source read from a definition, at its hosts.
+    NetdiskSearch(BoundSource source, SiteLookup lookup);
 
     void prepare(SearchPort& port) override;
     std::optional<PageRequest> nextPage(SearchPort& port) override;
-    const RecordRule& records() const override { return netdiskRecordRule(); }
+    const RecordRule& records() const override { return source_.definition->records; }
+    FetchRoute fetchRoute() const override { return source_.definition->route; }
 
 private:
-    std::string host_;
+    BoundSource source_;
     SiteLookup lookup_;
     std::vector<SiteRecord> sites_;
     std::size_t next_ = 0;

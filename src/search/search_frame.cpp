@@ -33,6 +33,9 @@ RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields
             case CutFrom::label:
                 cell = label;
                 continue;
+            case CutFrom::nothing:
+                cell = applySteps({}, field.steps, cells);
+                continue;
             case CutFrom::percentDecoded:
                 if (!percentDecoded) percentDecoded = percentDecoding(record);
                 source = *percentDecoded;
@@ -46,6 +49,7 @@ RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields
         }
         cell = textBetween(source, field.left, field.right);
         if (field.finish) cell = field.finish(std::move(cell));
+        if (!field.steps.empty()) cell = applySteps(std::move(cell), field.steps, cells);
     }
     return cells;
 }
@@ -54,7 +58,9 @@ RowCells cellsByRules(std::string_view record, std::span<const FieldRule> fields
 
 std::vector<std::string> SearchEngine::cutRecords(std::string_view page) const {
     const RecordRule& rule = records();
-    return allTextsBetween(page, rule.left, rule.right);
+    std::vector<std::string> cut = allTextsBetween(page, rule.left, rule.right);
+    if (rule.maxRecords > 0 && cut.size() > rule.maxRecords) cut.resize(rule.maxRecords);
+    return cut;
 }
 
 RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request) const {

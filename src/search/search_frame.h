@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/cell_steps.h"
 #include "search/search_port.h"
 #include "web/fetch_settings.h"
 #include "web/stop_token.h"
@@ -17,6 +18,9 @@ namespace orvanix {
 struct PageRequest {
     std::string address;
     std::string label;
+    // The same page at the source's other hosts, asked for in turn when the one
+    // before could not be reached or answered with a server error.
+    std::vector<std::string> mirrors = {};
 };
 
 // What a column's markers cut from.
@@ -25,6 +29,7 @@ enum class CutFrom {
     percentDecoded,  // the record's percent decoding (escapes decoded, UTF-8 to GBK)
     escapeDecoded,   // the record's escape decoding ("%uXXXX", "\uXXXX" and the like)
     label,           // no cut: the cell is the page request's label
+    nothing,         // no cut: the cell starts empty (for steps that make it)
 };
 
 // How one column of a row is filled from its record.
@@ -35,6 +40,8 @@ struct FieldRule {
     // Turns the cut into the cell (percent decoding, fallbacks); nullptr keeps it.
     std::string (*finish)(std::string cut) = nullptr;
     CutFrom from = CutFrom::record;
+    // Done to the cell after `finish`, in order (a source read from a definition).
+    std::span<const CellStep> steps = {};
 };
 
 // How a page is cut into records and records into cells.
@@ -43,6 +50,8 @@ struct RecordRule {
     std::string_view left, right;
     // In the order the columns are written.
     std::span<const FieldRule> fields;
+    // At most this many records of a page are listed; 0: all of them.
+    std::size_t maxRecords = 0;
 };
 
 // The two ways a search fetches its pages.

@@ -3,9 +3,10 @@
 #include <array>
 
 #include "app/settings_keys.h"
-#include "search/magnet_search.h"
+#include "search/magnet_sources.h"
+#include "search/mode_search.h"
 #include "search/netdisk_search.h"
-#include "search/share_search.h"
+#include "search/share_sources.h"
 #include "search/shopping_search.h"
 #include "web/endpoints.h"
 
@@ -59,20 +60,17 @@ constexpr MenuItem kShoppingMenu[] = {
 };
 
 std::unique_ptr<SearchEngine> makeNetdisk(const EngineContext& context) {
-    return std::make_unique<NetdiskSearch>(context.endpoints.host(Endpoint::webSearch),
+    return std::make_unique<NetdiskSearch>(bindSource(catalogSource("netdisk"), context.endpoints),
                                            context.siteLookup);
 }
 
+// The shipped sources of the mode combo, then the ones users added.
 std::unique_ptr<SearchEngine> makeMagnet(const EngineContext& context) {
-    return std::make_unique<MagnetSearch>(context.endpoints.host(Endpoint::magnetBt),
-                                          context.endpoints.host(Endpoint::magnetDht));
+    return std::make_unique<ModeSearch>(boundSources(SourceTab::magnet, context.endpoints));
 }
 
 std::unique_ptr<SearchEngine> makeShare(const EngineContext& context) {
-    const Endpoints& hosts = context.endpoints;
-    return std::make_unique<ShareSearch>(ShareHosts{hosts.host(Endpoint::shareApi),
-                                                    hosts.host(Endpoint::shareSite1),
-                                                    hosts.host(Endpoint::shareSite2)});
+    return std::make_unique<ModeSearch>(boundSources(SourceTab::share, context.endpoints));
 }
 
 std::unique_ptr<SearchEngine> makeShopping(const EngineContext& context) {

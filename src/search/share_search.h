@@ -5,27 +5,14 @@
 
 namespace orvanix {
 
-// The search of the share tab: "模式一", "模式二" and "模式三" in turn, as the mode
-// names them when their turn comes, each for the pages the count gives.
+// The search of the share tab over its three shipped sources, "模式一", "模式二"
+// and "模式三", at the given hosts.
 class ShareSearch : public ModeSearch {
 public:
-    explicit ShareSearch(ShareHosts hosts) : hosts_(std::move(hosts)) {}
-
-protected:
-    int sourceCount() const override { return kShareSources; }
-    int pageCount(int, int count) const override { return sharePageCount(count); }
-    std::string_view description(int source) const override {
-        return shareDescription(static_cast<ShareSource>(source));
-    }
-    std::string pageAddress(int source, std::string_view keyword, int page) const override {
-        return sharePageAddress(static_cast<ShareSource>(source), hosts_, keyword, page);
-    }
-    const RecordRule& recordsOf(int source) const override {
-        return shareRecordRule(static_cast<ShareSource>(source));
-    }
-
-private:
-    ShareHosts hosts_;
+    explicit ShareSearch(ShareHosts hosts)
+        : ModeSearch({bindSource(catalogSource("share1"), std::move(hosts.webSearch)),
+                      bindSource(catalogSource("share2"), std::move(hosts.site1)),
+                      bindSource(catalogSource("share3"), std::move(hosts.site2))}) {}
 };
 
 }  // namespace orvanix

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "web/code_page.h"
+#include "web/keyword_text.h"
 
 namespace orvanix {
 
@@ -17,6 +18,13 @@ inline QString fromGbk(std::string_view gbk) {
 inline std::string toGbk(const QString& text) {
     return utf16ToGbk(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                           static_cast<std::size_t>(text.size())));
+}
+
+// A keyword box's text as the searches carry it: GBK, with GB18030 for what GBK
+// lacks, so that no character becomes "?".
+inline std::string keywordOf(const QString& text) {
+    return keywordFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                static_cast<std::size_t>(text.size())));
 }
 
 }  // namespace orvanix

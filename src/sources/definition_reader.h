@@ -1,0 +1,52 @@
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "sources/definition_loader.h"
+
+namespace orvanix {
+
+// Turns a parsed YAML document into a source definition, keeping the first
+// problem it meets (later ones would only follow from it).
+class DefinitionReader {
+public:
+    explicit DefinitionReader(std::string file) : file_(std::move(file)) {}
+
+    std::shared_ptr<SourceDefinition> read(const YAML::Node& root);
+
+    void fail(const YAML::Mark& mark, std::string reason);
+    const std::optional<DefinitionProblem>& problem() const { return problem_; }
+
+private:
+    bool isMap(const YAML::Node& node, std::string_view what);
+    bool knownKeys(const YAML::Node& map, std::span<const std::string_view> known);
+    std::optional<std::string> text(const YAML::Node& map, const char* key, bool required);
+    std::optional<int> number(const YAML::Node& map, const char* key, int low, int high,
+                              int fallback);
+    std::optional<bool> flag(const YAML::Node& map, const char* key, bool fallback);
+    // A UTF-8 text in the bytes it is matched or shown as: GBK, or UTF-8 itself.
+    std::optional<std::string> inEncoding(const YAML::Node& node, std::string_view utf8,
+                                          bool utf8Wanted, std::string_view what);
+    std::optional<PageTemplate> pageTemplate(const YAML::Node& node);
+
+    bool readHosts(const YAML::Node& root, SourceDefinition& source);
+    bool readPages(const YAML::Node& root, SourceDefinition& source);
+    bool readFetch(const YAML::Node& root, SourceDefinition& source);
+    bool readRecords(const YAML::Node& root, SourceDefinition& source);
+    bool readColumns(const YAML::Node& root, SourceDefinition& source);
+    std::optional<CellStep> readStep(const YAML::Node& node);
+
+    std::string file_;
+    std::optional<DefinitionProblem> problem_;
+};
+
+// The known name nearest to `name` (fewest edits).
+std::string_view nearestName(std::string_view name, std::span<const std::string_view> known);
+
+}  // namespace orvanix

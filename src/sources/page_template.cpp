@@ -1,0 +1,118 @@
+#include "sources/page_template.h"
+
+#include <array>
+#include <utility>
+
+namespace orvanix {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Placeholder>, 9> kNames{{
+    {"host", Placeholder::host},
+    {"keyword", Placeholder::keyword},
+    {"page", Placeholder::page},
+    {"offset", Placeholder::offset},
+    {"count", Placeholder::count},
+    {"site_address", Placeholder::siteAddress},
+    {"site_name", Placeholder::siteName},
+    {"sort", Placeholder::sort},
+    {"start", Placeholder::start},
+}};
+
+}  // namespace
+
+std::optional<Placeholder> placeholderNamed(std::string_view name) {
+    for (const auto& [text, placeholder] : kNames) {
+        if (text == name) return placeholder;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string_view> placeholderNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : kNames) names.push_back(entry.first);
+    return names;
+}
+
+std::optional<PageTemplate> parsePageTemplate(std::string_view text, std::string& error,
+                                              std::size_t& errorAt) {
+    PageTemplate parts;
+    std::string literal;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '}') {
+            error = "a \"}\" without its \"{\"";
+            errorAt = i;
+            return std::nullopt;
+        }
+        if (text[i] != '{') {
+            literal.push_back(text[i]);
+            continue;
+        }
+        const std::size_t close = text.find('}', i + 1);
+        if (close == std::string_view::npos) {
+            error = "a \"{\" without its \"}\"";
+            errorAt = i;
+            return std::nullopt;
+        }
+        const std::string_view name = text.substr(i + 1, close - i - 1);
+        const std::optional<Placeholder> placeholder = placeholderNamed(name);
+        if (!placeholder) {
+            error = "unknown placeholder \"{" + std::string(name) + "}\"";
+            errorAt = i;
+            return std::nullopt;
+        }
+        parts.push_back({std::move(literal), placeholder});
+        literal.clear();
+        i = close;
+    }
+    if (!literal.empty() || parts.empty()) parts.push_back({std::move(literal), std::nullopt});
+    return parts;
+}
+
+std::string expandTemplate(const PageTemplate& parts, const TemplateValues& values) {
+    std::string address;
+    address.reserve(128);
+    for (const TemplatePart& part : parts) {
+        address += part.literal;
+        if (!part.placeholder) continue;
+        switch (*part.placeholder) {
+            case Placeholder::host:
+                address += values.host;
+                break;
+            case Placeholder::keyword:
+                address += values.keyword;
+                break;
+            case Placeholder::page:
+                address += std::to_string(values.page);
+                break;
+            case Placeholder::offset:
+                address += std::to_string(values.offset);
+                break;
+            case Placeholder::count:
+                address += values.count;
+                break;
+            case Placeholder::siteAddress:
+                address += values.siteAddress;
+                break;
+            case Placeholder::siteName:
+                address += values.siteName;
+                break;
+            case Placeholder::sort:
+                address += values.sort;
+                break;
+            case Placeholder::start:
+                address += values.start;
+                break;
+        }
+    }
+    return address;
+}
+
+bool usesPlaceholder(const PageTemplate& parts, Placeholder placeholder) {
+    for (const TemplatePart& part : parts) {
+        if (part.placeholder == placeholder) return true;
+    }
+    return false;
+}
+
+}  // namespace orvanix

@@ -1,0 +1,52 @@
+#include "sources/source_definition.h"
+
+#include <array>
+#include <utility>
+
+#include "web/keyword_text.h"
+#include "web/url_coding.h"
+
+namespace orvanix {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, SourceTab>, 4> kTabs{{
+    {"netdisk", SourceTab::netdisk},
+    {"magnet", SourceTab::magnet},
+    {"share", SourceTab::share},
+    {"goods", SourceTab::goods},
+}};
+
+}  // namespace
+
+std::string_view sourceTabName(SourceTab tab) {
+    for (const auto& [name, value] : kTabs) {
+        if (value == tab) return name;
+    }
+    return {};
+}
+
+std::optional<SourceTab> sourceTabNamed(std::string_view name) {
+    for (const auto& [text, value] : kTabs) {
+        if (text == name) return value;
+    }
+    return std::nullopt;
+}
+
+void SourceDefinition::finish() {
+    fields.clear();
+    fields.reserve(columns.size());
+    for (const ColumnDefinition& column : columns) {
+        FieldRule rule{column.column, column.left, column.right, nullptr, column.from};
+        rule.steps = column.steps;
+        fields.push_back(rule);
+    }
+    records = RecordRule{recordLeft, recordRight, fields, static_cast<std::size_t>(maxRecords)};
+}
+
+std::string SourceDefinition::encodedKeyword(std::string_view text) const {
+    return keyword == KeywordCoding::utf8 ? urlEncoding(keywordToUtf8(text), false)
+                                          : urlEncoding(text, false);
+}
+
+}  // namespace orvanix

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/cell_steps.h"
+#include "search/search_frame.h"
+#include "sources/page_template.h"
+
+namespace orvanix {
+
+// The tab a source serves.
+enum class SourceTab { netdisk, magnet, share, goods };
+
+std::string_view sourceTabName(SourceTab tab);
+std::optional<SourceTab> sourceTabNamed(std::string_view name);
+
+// How the keyword travels in the address.
+enum class KeywordCoding {
+    utf8,     // its UTF-8 bytes, every one percent-encoded
+    gb18030,  // its GB18030 bytes (GBK's for every character GBK has), percent-encoded
+};
+
+// One column as the file describes it, markers already in the bytes they are
+// matched against.
+struct ColumnDefinition {
+    int column = 0;
+    CutFrom from = CutFrom::record;
+    std::string left, right;
+    std::vector<CellStep> steps;
+};
+
+// One source: a mode of a tab, read from a definition file. Not copied (its
+// record rule points into it); held by shared pointer.
+struct SourceDefinition {
+    SourceDefinition() = default;
+    SourceDefinition(const SourceDefinition&) = delete;
+    SourceDefinition& operator=(const SourceDefinition&) = delete;
+
+    std::string file;  // where it was read, as messages name it
+    std::string id;
+    SourceTab tab = SourceTab::magnet;
+    std::string name;         // UTF-8, the mode combo's item
+    std::string description;  // GBK, status part 5 while it runs; empty: none
+
+    // Hosts: the endpoint key's value first (when a key is named), then the mirrors.
+    std::string endpointKey;
+    std::vector<std::string> mirrors;
+
+    PageTemplate startAddress;  // the goods tab's address before its page offset
+    PageTemplate address;
+    KeywordCoding keyword = KeywordCoding::utf8;
+    int firstPage = 1;
+    int perPage = 0;          // count / perPage pages (the goods count is read once)
+    bool pagePerSite = false;  // instead: one page per ticked site (the netdisk tab)
+
+    FetchRoute route = FetchRoute::pageFetch;
+    bool firstPageFirst = false;
+    int delayMs = 0;
+
+    bool pageIsUtf8 = false;  // the page's encoding, which record markers are written in
+    std::string recordLeft, recordRight;
+    int maxRecords = 0;
+    std::vector<ColumnDefinition> columns;
+
+    // The tables the search frame cuts with; made by finish().
+    std::vector<FieldRule> fields;
+    RecordRule records;
+    void finish();
+
+    // The number of pages a search asks for at a count (not for a per-site source).
+    int pageCount(int count) const { return count > 0 && perPage > 0 ? count / perPage : 0; }
+    // The keyword as the address carries it.
+    std::string encodedKeyword(std::string_view keyword) const;
+};
+
+}  // namespace orvanix

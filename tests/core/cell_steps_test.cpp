@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/cell_steps.h"
+#include "web/code_page.h"
+
+namespace orvanix {
+namespace {
+
+struct StepCase {
+    const char* what;
+    std::vector<CellStep> steps;
+    std::string cell;      // GBK in
+    std::string expected;  // UTF-8 out
+};
+
+class CellStepCases : public testing::TestWithParam<StepCase> {};
+
+TEST_P(CellStepCases, GiveTheCell) {
+    const std::vector<std::string> row{"", "", "item.tmall.com/x", ""};
+    EXPECT_EQ(gbkToUtf8(applySteps(GetParam().cell, GetParam().steps, row)), GetParam().expected);
+}
+
+const StepCase kSteps[] = {
+    {"percent decoding", {{StepKind::percentDecode}}, "%E4%B8%AD+", "中+"},
+    {"escape decoding", {{StepKind::escapeDecode}}, "\\u4e2d%u6587", "中文"},
+    {"html to text", {{StepKind::htmlToText}}, "<b>a</b> <i>b</i>", "a b"},
+    {"prefix then html", {{StepKind::prefix, "<"}, {StepKind::htmlToText}}, "h5 x>Name", "Name"},
+    {"suffix", {{StepKind::suffix, "&"}}, "a=1", "a=1&"},
+    {"drop suffix present", {{StepKind::dropSuffix, "\""}}, "ab\"", "ab"},
+    {"drop suffix absent", {{StepKind::dropSuffix, "\""}}, "ab", "ab"},
+    {"remove ignoring case", {{StepKind::remove, "amp;"}}, "a&amp;b&AMP;c", "a&b&c"},
+    {"or not given, empty", {{StepKind::orNotGiven}, {StepKind::prefix, "2"}}, "", "未提供"},
+    {"or not given, full", {{StepKind::orNotGiven}, {StepKind::prefix, "2"}}, "013", "2013"},
+    {"constant", {{StepKind::constant, "\xCE\xB4\xCC\xE1\xB9\xA9"}}, "x", "未提供"},
+    {"cell contains", {{StepKind::ifCellContains, "tmall", 2, "T", "B"}}, "", "T"},
+    {"cell lacks", {{StepKind::ifCellContains, "taobao", 2, "T", "B"}}, "", "B"},
+    {"cell beyond the row", {{StepKind::ifCellContains, "x", 9, "T", "B"}}, "", "B"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, CellStepCases, testing::ValuesIn(kSteps),
+                         [](const testing::TestParamInfo<StepCase>& param) {
+                             std::string name = param.param.what;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace orvanix

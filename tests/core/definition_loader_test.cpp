@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sources/definition_loader.h"
+#include "web/code_page.h"
+
+namespace orvanix {
+namespace {
+
+// A definition that loads; the cases below break one thing in it.
+constexpr const char* kGood = R"(id: demo
+tab: magnet
+name: Demo
+hosts:
+  endpoint: magnet_bt
+pages:
+  address: "http://{host}/s?q={keyword}&p={page}"
+  per_page: 10
+records:
+  left: "<li>"
+  right: "</li>"
+columns:
+  - column: 1
+    left: "<b>"
+    right: "</b>"
+    steps: [html_to_text]
+)";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(DefinitionLoader, TheSampleLoads) {
+    const LoadedDefinition loaded = loadDefinition(kGood, "demo.yaml");
+    ASSERT_TRUE(loaded.definition) << loaded.problem->text();
+    EXPECT_EQ(loaded.definition->id, "demo");
+    EXPECT_EQ(loaded.definition->records.left, "<li>");
+    ASSERT_EQ(loaded.definition->records.fields.size(), 1u);
+    EXPECT_EQ(loaded.definition->records.fields[0].steps.size(), 1u);
+}
+
+struct BrokenCase {
+    const char* what;
+    std::string text;
+    const char* message;
+};
+
+class BrokenDefinition : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenDefinition, IsReportedWithItsPlace) {
+    const LoadedDefinition loaded = loadDefinition(GetParam().text, "d.yaml");
+    EXPECT_FALSE(loaded.definition);
+    ASSERT_TRUE(loaded.problem);
+    EXPECT_EQ(loaded.problem->text(), GetParam().message);
+}
+
+const BrokenCase kBroken[] = {
+    {"syntax", "id: [demo\n", "d.yaml:2:1: end of sequence flow not found"},
+    {"not a map", "- a\n- b\n", "d.yaml:1:1: a definition must be a map of keys"},
+    {"typo at the top", replaced(kGood, "records:", "recrods:"),
+     "d.yaml:9:1: unknown key \"recrods\" (did you mean \"records\"?)"},
+    {"typo in pages", replaced(kGood, "per_page:", "perpage:"),
+     "d.yaml:8:3: unknown key \"perpage\" (did you mean \"per_page\"?)"},
+    {"typo in a column", replaced(kGood, "    steps:", "    step:"),
+     "d.yaml:16:5: unknown key \"step\" (did you mean \"steps\"?)"},
+    {"missing id", replaced(kGood, "id: demo\n", ""), "d.yaml:1:1: missing key \"id\""},
+    {"bad id", replaced(kGood, "id: demo", "id: Demo One"),
+     "d.yaml:1:5: an id is 1 to 64 of a-z, 0-9, \"-\" and \"_\""},
+    {"unknown tab", replaced(kGood, "tab: magnet", "tab: films"),
+     "d.yaml:2:6: unknown tab \"films\"; use netdisk, magnet, share or goods"},
+    {"unknown endpoint", replaced(kGood, "endpoint: magnet_bt", "endpoint: magnet_xx"),
+     "d.yaml:5:13: unknown endpoint key \"magnet_xx\""},
+    {"no host", replaced(kGood, "  endpoint: magnet_bt\n", "  mirrors: []\n"),
+     "d.yaml:5:3: no host: name an \"endpoint\" or list \"mirrors\""},
+    {"unknown placeholder", replaced(kGood, "{page}", "{pgae}"),
+     "d.yaml:7:43: unknown placeholder \"{pgae}\"; known: {host} {keyword} {page} {offset} "
+     "{count} {site_address} {site_name} {sort} {start}"},
+    {"unclosed placeholder", replaced(kGood, "{page}\"", "{page\""),
+     "d.yaml:7:43: a \"{\" without its \"}\"; known: {host} {keyword} {page} {offset} "
+     "{count} {site_address} {site_name} {sort} {start}"},
+    {"no pages per count", replaced(kGood, "  per_page: 10\n", ""),
+     "d.yaml:7:3: give \"per_page\" (records a page lists) or \"per_site: true\""},
+    {"count not a number", replaced(kGood, "per_page: 10", "per_page: ten"),
+     "d.yaml:8:13: \"per_page\" must be a whole number from 0 to 100000"},
+    {"empty record marker", replaced(kGood, "left: \"<li>\"", "left: \"\""),
+     "d.yaml:10:9: empty marker \"left\""},
+    {"empty column marker", replaced(kGood, "right: \"</b>\"", "right: \"\""),
+     "d.yaml:15:12: empty marker \"right\""},
+    {"one marker only", replaced(kGood, "    right: \"</b>\"\n", ""),
+     "d.yaml:13:5: a column with markers needs both \"left\" and \"right\""},
+    {"unknown step", replaced(kGood, "[html_to_text]", "[html_to_txt]"),
+     "d.yaml:16:13: unknown step \"html_to_txt\" (did you mean \"html_to_text\"?)"},
+    {"step without its text", replaced(kGood, "[html_to_text]", "[prefix]"),
+     "d.yaml:16:13: step \"prefix\" needs an argument"},
+    {"unknown from", replaced(kGood, "  - column: 1\n", "  - column: 1\n    from: page\n"),
+     "d.yaml:14:11: unknown \"from\" \"page\"; use record, percent_decoded, escape_decoded or "
+     "label"},
+    {"column out of range", replaced(kGood, "column: 1", "column: 99"),
+     "d.yaml:13:13: \"column\" must be a whole number from 1 to 63"},
+    {"marker GBK cannot hold", replaced(kGood, "left: \"<b>\"", "left: \"한\""),
+     "d.yaml:14:11: the marker \"한\" cannot be written in GBK"},
+    {"too large", std::string(kMaxDefinitionBytes + 1, '#'), "d.yaml:1:1: larger than 1 MiB"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenDefinition, testing::ValuesIn(kBroken),
+                         [](const testing::TestParamInfo<BrokenCase>& param) {
+                             std::string name = param.param.what;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+// Record markers are matched against the page as it comes, column markers cut
+// from a decoded record against GBK.
+TEST(DefinitionLoader, MarkersTakeTheBytesOfWhatTheyAreMatchedAgainst) {
+    const std::string utf8Page =
+        replaced(replaced(kGood, "right: \"</li>\"", "right: \"磁力\""), "name: Demo",
+                 "name: Demo\nencoding: utf-8");
+    const std::string withDecodedColumn = replaced(
+        utf8Page, "    left: \"<b>\"", "    from: percent_decoded\n    left: \"大小\"");
+    const LoadedDefinition utf8 = loadDefinition(withDecodedColumn, "u.yaml");
+    ASSERT_TRUE(utf8.definition) << utf8.problem->text();
+    EXPECT_EQ(utf8.definition->records.right, "\xE7\xA3\x81\xE5\x8A\x9B");  // UTF-8
+    EXPECT_EQ(utf8.definition->records.fields[0].left, "\xB4\xF3\xD0\xA1");  // GBK
+
+    const LoadedDefinition gbk =
+        loadDefinition(replaced(kGood, "right: \"</li>\"", "right: \"磁力\""), "g.yaml");
+    ASSERT_TRUE(gbk.definition) << gbk.problem->text();
+    EXPECT_EQ(gbk.definition->records.right, "\xB4\xC5\xC1\xA6");
+
+    // A UTF-8 page may be matched with a marker GBK lacks.
+    const LoadedDefinition korean =
+        loadDefinition(replaced(utf8Page, "right: \"磁力\"", "right: \"한\""), "k.yaml");
+    EXPECT_TRUE(korean.definition);
+}
+
+}  // namespace
+}  // namespace orvanix
