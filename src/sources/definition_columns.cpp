@@ -16,14 +16,13 @@ constexpr std::pair<std::string_view, StepKind> kPlainSteps[] = {
     {"or_not_given", StepKind::orNotGiven},
 };
 constexpr std::pair<std::string_view, StepKind> kTextSteps[] = {
-    {"prefix", StepKind::prefix},      {"suffix", StepKind::suffix},
+    {"prefix", StepKind::prefix},          {"suffix", StepKind::suffix},
     {"drop_suffix", StepKind::dropSuffix}, {"remove", StepKind::remove},
-    {"constant", StepKind::constant},  {"if_cell_contains", StepKind::ifCellContains},
+    {"constant", StepKind::constant},      {"if_cell_contains", StepKind::ifCellContains},
 };
-constexpr std::string_view kStepNames[] = {"percent_decode", "escape_decode", "html_to_text",
-                                           "or_not_given",   "prefix",        "suffix",
-                                           "drop_suffix",    "remove",        "constant",
-                                           "if_cell_contains"};
+constexpr std::string_view kStepNames[] = {
+    "percent_decode", "escape_decode", "html_to_text", "or_not_given", "prefix",
+    "suffix",         "drop_suffix",   "remove",       "constant",     "if_cell_contains"};
 
 constexpr std::pair<std::string_view, CutFrom> kFroms[] = {
     {"record", CutFrom::record},
@@ -65,8 +64,9 @@ bool DefinitionReader::readColumns(const YAML::Node& root, SourceDefinition& sou
         if (!index || !from) return false;
         column.column = *index;
         if (!from->empty()) {
-            const auto found = std::find_if(std::begin(kFroms), std::end(kFroms),
-                                            [&](const auto& entry) { return entry.first == *from; });
+            const auto found =
+                std::find_if(std::begin(kFroms), std::end(kFroms),
+                             [&](const auto& entry) { return entry.first == *from; });
             if (found == std::end(kFroms)) {
                 fail(node["from"].Mark(),
                      "unknown \"from\" " + quoted(*from) +
@@ -79,7 +79,8 @@ bool DefinitionReader::readColumns(const YAML::Node& root, SourceDefinition& sou
         const bool hasRight = static_cast<bool>(node["right"]);
         if (column.from != CutFrom::label) {
             if (hasLeft != hasRight) {
-                fail(node.Mark(), std::string("a column with markers needs both \"left\" and \"right\""));
+                fail(node.Mark(),
+                     std::string("a column with markers needs both \"left\" and \"right\""));
                 return false;
             }
             if (!hasLeft) column.from = CutFrom::nothing;
@@ -159,10 +160,10 @@ std::optional<CellStep> DefinitionReader::readStep(const YAML::Node& node) {
             const auto otherwise = then ? text(argument, "else", false) : std::nullopt;
             if (!otherwise) return std::nullopt;
             const auto gbkText = inEncoding(argument["text"], *condition, false, "the text");
-            const auto gbkThen = gbkText ? inEncoding(argument["then"], *then, false, "the text")
-                                         : std::nullopt;
-            const auto gbkElse = gbkThen ? inEncoding(argument, *otherwise, false, "the text")
-                                         : std::nullopt;
+            const auto gbkThen =
+                gbkText ? inEncoding(argument["then"], *then, false, "the text") : std::nullopt;
+            const auto gbkElse =
+                gbkThen ? inEncoding(argument, *otherwise, false, "the text") : std::nullopt;
             if (!gbkElse) return std::nullopt;
             step.text = *gbkText;
             step.then = *gbkThen;

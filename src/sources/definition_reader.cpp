@@ -11,7 +11,7 @@ namespace orvanix {
 
 namespace {
 
-constexpr std::string_view kTopKeys[] = {"id",       "tab",   "name",     "description",
+constexpr std::string_view kTopKeys[] = {"id",       "tab",     "name",   "description",
                                          "hosts",    "keyword", "pages",  "fetch",
                                          "encoding", "records", "columns"};
 constexpr std::string_view kHostKeys[] = {"endpoint", "mirrors"};
@@ -154,8 +154,9 @@ std::optional<PageTemplate> DefinitionReader::pageTemplate(const YAML::Node& nod
         if (node.Scalar().find('\n') == std::string::npos) {
             mark.column += static_cast<int>(at) + (node.Tag() == "!" ? 1 : 0);
         }
-        fail(mark, error + "; known: {host} {keyword} {page} {offset} {count} "
-                           "{site_address} {site_name} {sort} {start}");
+        fail(mark, error +
+                       "; known: {host} {keyword} {page} {offset} {count} "
+                       "{site_address} {site_name} {sort} {start}");
     }
     return parsed;
 }
@@ -175,7 +176,8 @@ std::shared_ptr<SourceDefinition> DefinitionReader::read(const YAML::Node& root)
     if (!tab) return nullptr;
     const std::optional<SourceTab> tabValue = sourceTabNamed(*tab);
     if (!tabValue) {
-        fail(root["tab"].Mark(), "unknown tab " + quoted(*tab) + "; use netdisk, magnet, share or goods");
+        fail(root["tab"].Mark(),
+             "unknown tab " + quoted(*tab) + "; use netdisk, magnet, share or goods");
         return nullptr;
     }
     source->tab = *tabValue;
@@ -198,7 +200,8 @@ std::shared_ptr<SourceDefinition> DefinitionReader::read(const YAML::Node& root)
     if (*keyword == "gbk") {
         source->keyword = KeywordCoding::gb18030;
     } else if (!keyword->empty() && *keyword != "utf-8") {
-        fail(root["keyword"].Mark(), "unknown keyword encoding " + quoted(*keyword) + "; use utf-8 or gbk");
+        fail(root["keyword"].Mark(),
+             "unknown keyword encoding " + quoted(*keyword) + "; use utf-8 or gbk");
         return nullptr;
     }
     const std::optional<std::string> encoding = text(root, "encoding", false);
@@ -206,7 +209,8 @@ std::shared_ptr<SourceDefinition> DefinitionReader::read(const YAML::Node& root)
     if (*encoding == "utf-8") {
         source->pageIsUtf8 = true;
     } else if (!encoding->empty() && *encoding != "gbk") {
-        fail(root["encoding"].Mark(), "unknown page encoding " + quoted(*encoding) + "; use gbk or utf-8");
+        fail(root["encoding"].Mark(),
+             "unknown page encoding " + quoted(*encoding) + "; use gbk or utf-8");
         return nullptr;
     }
     if (!readHosts(root, *source) || !readPages(root, *source) || !readFetch(root, *source) ||

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <mutex>
 
+#include "app/file_locations.h"
 #include "sources/definition_loader.h"
 #include "sources/shipped_sources.h"
-#include "web/endpoints.h"
 
 namespace orvanix {
 
@@ -20,7 +20,8 @@ std::vector<std::string> yamlFilesIn(const std::string& folder) {
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::filesystem::path& path = it->path();
-        if (path.extension() == ".yaml" && it->is_regular_file(error)) files.push_back(path.string());
+        if (path.extension() == ".yaml" && it->is_regular_file(error))
+            files.push_back(path.string());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -98,9 +99,7 @@ bool SourceCatalog::isShipped(std::string_view id) const {
 }
 
 std::vector<std::string> sourceFolders() {
-    std::vector<std::string> folders;
-    const std::string program = executableFolder();
-    if (!program.empty()) folders.push_back(program + "/sources");
+    std::vector<std::string> folders = fileLocations().sourcesFolders();
     if (const char* extra = std::getenv("ORVANIX_SOURCES"); extra && *extra) {
         folders.emplace_back(extra);
     }

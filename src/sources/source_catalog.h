@@ -39,7 +39,8 @@ private:
 };
 
 // The folders definition files are read from, in order: sources/ beside the
-// program, then the folder ORVANIX_SOURCES names (when set).
+// program, the user's sources/ (when the user's files live elsewhere), then the
+// folder ORVANIX_SOURCES names (when set).
 std::vector<std::string> sourceFolders();
 
 // The process-wide catalog, read on first use (thread-safe); its problems go to

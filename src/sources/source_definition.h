@@ -53,7 +53,7 @@ struct SourceDefinition {
     PageTemplate address;
     KeywordCoding keyword = KeywordCoding::utf8;
     int firstPage = 1;
-    int perPage = 0;          // count / perPage pages (the goods count is read once)
+    int perPage = 0;           // count / perPage pages (the goods count is read once)
     bool pagePerSite = false;  // instead: one page per ticked site (the netdisk tab)
 
     FetchRoute route = FetchRoute::pageFetch;

@@ -32,9 +32,9 @@ std::string gb18030Of(std::u16string_view units) {
     char buffer[8];
     UErrorCode status = U_ZERO_ERROR;
     ucnv_resetFromUnicode(converter);
-    const int32_t length =
-        ucnv_fromUChars(converter, buffer, sizeof buffer, reinterpret_cast<const UChar*>(units.data()),
-                        static_cast<int32_t>(units.size()), &status);
+    const int32_t length = ucnv_fromUChars(converter, buffer, sizeof buffer,
+                                           reinterpret_cast<const UChar*>(units.data()),
+                                           static_cast<int32_t>(units.size()), &status);
     if (U_FAILURE(status) || length <= 0) return {};
     return std::string(buffer, static_cast<std::size_t>(length));
 }

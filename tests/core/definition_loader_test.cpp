@@ -117,14 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenDefinition, testing::ValuesIn(kBroken),
 // Record markers are matched against the page as it comes, column markers cut
 // from a decoded record against GBK.
 TEST(DefinitionLoader, MarkersTakeTheBytesOfWhatTheyAreMatchedAgainst) {
-    const std::string utf8Page =
-        replaced(replaced(kGood, "right: \"</li>\"", "right: \"磁力\""), "name: Demo",
-                 "name: Demo\nencoding: utf-8");
-    const std::string withDecodedColumn = replaced(
-        utf8Page, "    left: \"<b>\"", "    from: percent_decoded\n    left: \"大小\"");
+    const std::string utf8Page = replaced(replaced(kGood, "right: \"</li>\"", "right: \"磁力\""),
+                                          "name: Demo", "name: Demo\nencoding: utf-8");
+    const std::string withDecodedColumn =
+        replaced(utf8Page, "    left: \"<b>\"", "    from: percent_decoded\n    left: \"大小\"");
     const LoadedDefinition utf8 = loadDefinition(withDecodedColumn, "u.yaml");
     ASSERT_TRUE(utf8.definition) << utf8.problem->text();
-    EXPECT_EQ(utf8.definition->records.right, "\xE7\xA3\x81\xE5\x8A\x9B");  // UTF-8
+    EXPECT_EQ(utf8.definition->records.right, "\xE7\xA3\x81\xE5\x8A\x9B");   // UTF-8
     EXPECT_EQ(utf8.definition->records.fields[0].left, "\xB4\xF3\xD0\xA1");  // GBK
 
     const LoadedDefinition gbk =

@@ -10,8 +10,8 @@ namespace {
 
 // Characters GBK lacks travel as GB18030 and come back exactly as typed.
 TEST(KeywordText, EveryCharacterSurvivesTheRoundTrip) {
-    for (const char* typed : {"한국 電影", "a\xF0\x9F\x98\x80z", "\xEF\xBD\xB1\xEF\xBD\xB2",
-                              "中文 €", "plain"}) {
+    for (const char* typed :
+         {"한국 電影", "a\xF0\x9F\x98\x80z", "\xEF\xBD\xB1\xEF\xBD\xB2", "中文 €", "plain"}) {
         const std::string keyword = keywordFromUtf8(typed);
         EXPECT_EQ(keyword.find('?'), std::string::npos) << typed;
         EXPECT_EQ(keywordToUtf8(keyword), typed);
