@@ -13,12 +13,12 @@ namespace orvanix {
 
 // What the decision depends on, read from the running process and its environment.
 struct LocationInputs {
-    std::string programFolder;         // folder of the executable, no trailing slash
+    std::string programFolder;  // folder of the executable, no trailing slash
     bool programFolderWritable = true;
-    std::string xdgConfigHome;         // $XDG_CONFIG_HOME, as set (may be empty)
-    std::string xdgDataHome;           // $XDG_DATA_HOME, as set (may be empty)
-    std::string home;                  // $HOME, else the user's home folder
-    std::string temporaryFolder;       // $TMPDIR, else /tmp
+    std::string xdgConfigHome;    // $XDG_CONFIG_HOME, as set (may be empty)
+    std::string xdgDataHome;      // $XDG_DATA_HOME, as set (may be empty)
+    std::string home;             // $HOME, else the user's home folder
+    std::string temporaryFolder;  // $TMPDIR, else /tmp
 };
 
 struct FileLocations {

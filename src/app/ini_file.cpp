@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/ini_file_text.h"
+#include "app/write_failures.h"
 
 namespace orvanix {
 
@@ -81,20 +82,22 @@ std::string replacedFile(const std::string& path) {
 }
 
 // Writes `contents` to a new file beside `path` and renames it over `path`.
-bool replaceFile(const std::string& path, std::string_view contents) {
+// Returns 0, or the errno of the step that failed.
+int replaceFile(const std::string& path, std::string_view contents) {
     static std::atomic<unsigned> counter{0};
     const std::string temp =
         path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0666;
     FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (file.get() < 0) return false;
+    if (file.get() < 0) return errno;
     const bool written = writeAll(file.get(), contents) && ::fsync(file.get()) == 0 && file.close();
     if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
-        return false;
+        return error;
     }
-    return true;
+    return 0;
 }
 
 // Writers of this process take turns, so two writes never lose each other's value.
@@ -118,10 +121,15 @@ bool writeIniValue(const std::string& path, std::string_view section, std::strin
     std::lock_guard lock(writeMutex());
     const std::string file = replacedFile(path);
     const auto contents = readWholeFile(file);
-    if (!contents) return false;  // never replace a file we could not read
+    if (!contents) {  // never replace a file we could not read
+        reportFailedWriteErrno(file, errno);
+        return false;
+    }
     const std::string updated = withIniValue(*contents, section, key, value);
     if (updated == *contents) return true;
-    return replaceFile(file, updated);
+    const int error = replaceFile(file, updated);
+    if (error != 0) reportFailedWriteErrno(file, error);
+    return error == 0;
 }
 
 }  // namespace orvanix

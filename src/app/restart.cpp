@@ -1,9 +1,11 @@
 #include "app/restart.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "app/write_failures.h"
 #include "web/code_page.h"
 
 namespace orvanix {
@@ -70,14 +72,20 @@ RestartResult restartProgram(const std::string& runDirectory,
     const std::string text =
         restartBatchText(batchExecutableName(executableName), kRestartWaitCount);
     std::string batch;
+    std::string lastTried;
+    int lastError = ENOENT;  // no folder to try
     for (const std::string& folder : batchFolders) {
-        const std::string candidate = (std::filesystem::path(folder) / kBatchFile).string();
-        if (writeBytes(candidate, text)) {
-            batch = candidate;
+        lastTried = (std::filesystem::path(folder) / kBatchFile).string();
+        if (writeBytes(lastTried, text)) {
+            batch = lastTried;
             break;
         }
+        lastError = errno;
     }
-    if (batch.empty()) return RestartResult::notWritten;
+    if (batch.empty()) {
+        reportFailedWriteErrno(lastTried, lastError);
+        return RestartResult::notWritten;
+    }
 
     if (!process.startDetached(restartRunner(executableName, batch), runDirectory)) {
         std::filesystem::remove(batch, error);

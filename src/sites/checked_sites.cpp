@@ -1,5 +1,6 @@
 #include "sites/checked_sites.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "app/file_locations.h"
+#include "app/write_failures.h"
 #include "web/text_split.h"
 
 namespace orvanix {
@@ -48,10 +50,14 @@ bool writeCheckedSites(const std::string& path, const std::vector<std::string>& 
     const std::string temporary = path + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
+        if (!file) {
+            reportFailedWriteErrno(path, errno);
+            return false;
+        }
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
         file.close();
         if (!file) {
+            reportFailedWriteErrno(path, errno);
             std::remove(temporary.c_str());
             return false;
         }
@@ -59,6 +65,7 @@ bool writeCheckedSites(const std::string& path, const std::vector<std::string>& 
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
+        reportFailedWrite(path, error.message());
         std::filesystem::remove(temporary, error);
         return false;
     }

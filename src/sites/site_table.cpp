@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/process_state.h"
+#include "app/write_failures.h"
 #include "sites/sqlite_handle.h"
 #include "web/code_page.h"
 
@@ -58,6 +59,12 @@ SqliteDb openSiteTable(const std::string& path, bool readOnly) {
     return db;
 }
 
+// A table that cannot be opened takes no change: that is a failed write too.
+bool reportUnusableTable(const std::string& path) {
+    reportFailedWrite(path, "not a usable site table (missing, unreadable or damaged)");
+    return false;
+}
+
 }  // namespace
 
 std::string siteTablePath() {
@@ -82,16 +89,22 @@ std::vector<SiteRecord> readSiteTable(const std::string& path) {
 
 bool appendSite(const std::string& path, std::string_view name, std::string_view address) {
     SqliteDb db = openSiteTable(path, false);
-    return db && insertRecord(db.get(), name, address);
+    if (!db) return reportUnusableTable(path);
+    if (insertRecord(db.get(), name, address)) return true;
+    reportFailedWrite(path, sqlite3_errmsg(db.get()));
+    return false;
 }
 
 bool deleteFirstSiteNamed(const std::string& path, std::string_view name) {
     SqliteDb db = openSiteTable(path, false);
-    if (!db) return false;
+    if (!db) return reportUnusableTable(path);
     // Deleted content is overwritten in place, and the vacuum then drops the freed
     // pages, so the file keeps nothing of the record.
     execute(db.get(), "PRAGMA secure_delete = ON");
-    if (!execute(db.get(), "BEGIN IMMEDIATE")) return false;
+    if (!execute(db.get(), "BEGIN IMMEDIATE")) {
+        reportFailedWrite(path, sqlite3_errmsg(db.get()));
+        return false;
+    }
 
     sqlite3_int64 found = 0;
     bool matched = false;
@@ -111,6 +124,8 @@ bool deleteFirstSiteNamed(const std::string& path, std::string_view name) {
                   sqlite3_step(remove.get()) == SQLITE_DONE && sqlite3_changes(db.get()) == 1;
     }
     if (!deleted || !execute(db.get(), "COMMIT")) {
+        // A name that is not there is no failed write.
+        if (matched) reportFailedWrite(path, sqlite3_errmsg(db.get()));
         execute(db.get(), "ROLLBACK");
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "app/file_locations.h"
 #include "app/gui/event_map.h"
+#include "app/gui/failed_write_notice.h"
 #include "app/gui/former_window_close.h"
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
@@ -17,7 +18,6 @@ int main(int argc, char** argv) {
     platformStartup(state);
 
     QApplication app(argc, argv);
-    settleFileLocations(state.runDirectory);
     // The window may hide behind the tray icon; the program ends when it is closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     closeOnFormerWindowClose(window);
     QObject::connect(&window, &MainWindow::closed, &app, &QApplication::quit);
     wireEventMap(window, state);
+    // Decided before anything reads a file; a folder or table that cannot be made
+    // is already told in the window.
+    attachFailedWriteNotice(window);
+    settleFileLocations(state.runDirectory);
     runCreatedHandler(window, state);
     const int status = QApplication::exec();
     runExitRoutine(state);
