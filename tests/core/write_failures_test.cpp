@@ -38,8 +38,8 @@ TEST(WriteFailures, EachWriterTellsTheFileAndTheReasonOnce) {
          [](const TempDir& d) { return writeCheckedSites(d.file("gone/xz.db"), {"a"}); },
          "gone/xz.db", "No such file"},
         {"a site added to a table that is not there",
-         [](const TempDir& d) { return appendSite(d.file("wp.edb"), "a", "a.example"); },
-         "wp.edb", "not a usable site table"},
+         [](const TempDir& d) { return appendSite(d.file("wp.edb"), "a", "a.example"); }, "wp.edb",
+         "not a usable site table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -44,9 +44,7 @@ public:
         window.installEventFilter(this);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~FormerWindowClose() override {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
+    ~FormerWindowClose() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::WinIdChange && window_) {
