@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils xdotool wmctrl openbox trayer fonts-noto-cjk sqlite3 curl time
   imagemagick desktop-file-utils
+  appstream lintian dpkg-dev file man-db bsdextrautils
   gcc-multilib g++-multilib gcc-mingw-w64-i686 qemu-user
 )
 

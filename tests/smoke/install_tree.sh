@@ -5,7 +5,8 @@
 # and the icons; no run path into the build tree. From the prefix,
 # `bin/orvanix-cli --help` succeeds, and a search through the link reads the site
 # table and ticks of the program's folder; the installed window starts, loads the
-# plugin from its folder and closes.
+# plugin from its folder and closes. Outside the portable layout: the manual pages,
+# completion and AppStream file.
 set -euo pipefail
 build=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -70,6 +71,12 @@ if [ "$portable" != ON ]; then
   done
   grep -q '<svg' "$icons/scalable/apps/orvanix.svg" || fail "no scalable/apps/orvanix.svg"
   echo "links, menu entry and icons in place; desktop-file-validate accepts the entry"
+  for page in orvanix orvanix-cli; do
+    gzip -t "$prefix/share/man/man1/$page.1.gz" 2>/dev/null || fail "no share/man/man1/$page.1.gz"
+  done
+  [ -s "$prefix/share/bash-completion/completions/orvanix-cli" ] || fail "no bash completion for orvanix-cli"
+  [ -s "$prefix/share/metainfo/org.orvanix.orvanix.metainfo.xml" ] || fail "no AppStream metainfo file"
+  echo "manual pages, completion and AppStream file in place"
   cli=bin/orvanix-cli
   gui=bin/orvanix
 else
