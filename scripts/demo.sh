@@ -2,7 +2,8 @@
 # The offline demo: serves invented search result pages on 127.0.0.1 and starts the
 # Orvanix window pointed at them, so every search tab built so far works without
 # the internet. Press "开始搜索" on the tab "网盘搜索区" (the keyword and two ticked
-# demo sites are already filled in), on the magnet tab, on "百度网盘搜索" (any of
+# demo sites are already filled in), on the magnet tab (its third mode, "演示磁力",
+# is the definition file demo/sources/cili.yaml), on "百度网盘搜索" (any of
 # its three modes) or on "淘宝/天猫商品搜索" (a left click on a row previews its
 # picture; a click on the 价格 or 销量 header sorts). Closing the window ends the demo.
 #
@@ -37,6 +38,13 @@ printf '演示盘甲\r\n演示盘乙\r\n' | iconv -f UTF-8 -t GBK >"$run/xz.db"
 printf '[全局]\r\n选择夹=0\r\n[Orvan网盘搜索]\r\n搜索内容=资料\r\n搜索数量=0\r\n[大片搜索]\r\n搜索内容=电影\r\n[百度网盘搜索]\r\n搜索内容=资料\r\n搜索数量=0\r\n模式=0\r\n[购物]\r\n搜索内容=连衣裙\r\n搜索数量=0\r\n' |
     iconv -f UTF-8 -t GBK >"$run/config.ini"
 
+# A third magnet source that exists only as a definition file in sources/ beside
+# the program, pointed at the demo server.
+mkdir "$run/sources"
+for file in "$root"/demo/sources/*.yaml; do
+    sed "s/127.0.0.1:8765/127.0.0.1:$port/" "$file" >"$run/sources/$(basename "$file")"
+done
+
 # Every host the program talks to is the demo server.
 {
     echo "[endpoints]"
@@ -68,4 +76,5 @@ echo "The same search from a terminal:"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli netdisk 资料 --site 演示盘甲=demo-a.pan.example"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli share 资料 --mode 2"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli shop 连衣裙 --sort sales"
+echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini ORVANIX_SOURCES=$run/sources $build/orvanix-cli magnet 电影 --mode cili"
 ORVANIX_ENDPOINTS="$run/endpoints.ini" "$run/orvanix"

@@ -5,6 +5,7 @@
 
 #include "cli/command_line.h"
 #include "search/count_text.h"
+#include "search/mode_choices.h"
 #include "search/search_tabs.h"
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"
@@ -80,7 +81,10 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
              tab.title + "\".\n";
     if (hasModes(tab)) {
         usage += "      --mode WORD           " + choices(tab.modeItems) +
-                 "; the first is the default\n";
+                 "; the first is the default.\n"
+                 "                            Also a source's id or its number from 1, sources\n"
+                 "                            added as definition files included (see\n"
+                 "                            orvanix-cli sources)\n";
     }
     usage +=
         "      --count N             " + choices(tab.countItems) + "; the first is the default\n";
@@ -122,6 +126,9 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
 
     int countIndex = 0;
     int modeIndex = 0;
+    // The built-in modes, then the sources users added to the tab.
+    const std::vector<ModeChoice> modes =
+        hasModes(tab) ? modeChoices(tab, *sourceCatalog()) : std::vector<ModeChoice>{};
     int sortIndex = -1;
     RowFormat format = RowFormat::tsv;
     FetchSettings fetch = fetchSettings();
@@ -163,11 +170,20 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
             sortIndex = index.value_or(-1);
             continue;
         }
-        const bool mode = name == "--mode";
-        const std::optional<int> index =
-            itemIndex(cliWords(mode ? tab.modeItems : tab.countItems), value, name, err);
+        if (name == "--mode") {
+            std::optional<int> index = modeChoiceIndex(modes, value);
+            if (!index) {
+                std::vector<std::string_view> modeWords;
+                for (const ModeChoice& choice : modes) modeWords.emplace_back(choice.cliWord);
+                index = itemIndex(modeWords, value, name, err);
+            }
+            valid = valid && index.has_value();
+            modeIndex = index.value_or(0);
+            continue;
+        }
+        const std::optional<int> index = itemIndex(cliWords(tab.countItems), value, name, err);
         valid = valid && index.has_value();
-        (mode ? modeIndex : countIndex) = index.value_or(0);
+        countIndex = index.value_or(0);
     }
     if (!valid) {
         err << "usage:\n" << searchCommandUsage(tab);
@@ -181,7 +197,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     controls.countText = utf8ToGbk(tab.countItems[static_cast<std::size_t>(countIndex)].text);
     if (hasModes(tab)) {
         controls.modeIndex = modeIndex;
-        controls.modeText = utf8ToGbk(tab.modeItems[static_cast<std::size_t>(modeIndex)].text);
+        controls.modeText = utf8ToGbk(modes[static_cast<std::size_t>(modeIndex)].text);
     }
     EngineContext context{endpoints(), {}};
     if (sites) {

@@ -16,7 +16,9 @@
 #include "app/process_state.h"
 #include "app/settings.h"
 #include "app/settings_conversion.h"
+#include "search/gui/source_items.h"
 #include "search/tab_settings.h"
+#include "sources/source_catalog.h"
 
 namespace orvanix {
 
@@ -60,6 +62,9 @@ void runStartupRestore(MainWindow& window, ProcessState& state) {
         window.showTrayIcon();
         window.show();
     });
+
+    // The definition files are read once the window shows, never before.
+    addSourceItems(window, *sourceCatalog());
 }
 
 bool startStartupRestore(MainWindow& window, ProcessState& state, std::promise<void> done) {

@@ -1,0 +1,56 @@
+#include "search/mode_choices.h"
+
+namespace orvanix {
+
+std::optional<SourceTab> sourceTabOf(const SearchTabInfo& tab) {
+    switch (tab.page) {
+        case kNetdiskTab:
+            return SourceTab::netdisk;
+        case kMagnetTab:
+            return SourceTab::magnet;
+        case kShareTab:
+            return SourceTab::share;
+        case kShoppingTab:
+            return SourceTab::goods;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::vector<ModeChoice> addedModeChoices(const SearchTabInfo& tab, const SourceCatalog& catalog) {
+    std::vector<ModeChoice> added;
+    const std::optional<SourceTab> sourceTab = sourceTabOf(tab);
+    if (!sourceTab || tab.modeItems.empty()) return added;
+    for (const SourcePointer& source : catalog.ofTab(*sourceTab)) {
+        if (!catalog.isShipped(source->id)) added.push_back({source->name, source->id, source->id});
+    }
+    return added;
+}
+
+std::vector<ModeChoice> modeChoices(const SearchTabInfo& tab, const SourceCatalog& catalog) {
+    std::vector<ModeChoice> choices;
+    const std::optional<SourceTab> sourceTab = sourceTabOf(tab);
+    const std::vector<SourcePointer> sources =
+        sourceTab ? catalog.ofTab(*sourceTab) : std::vector<SourcePointer>{};
+    for (std::size_t i = 0; i < tab.modeItems.size(); ++i) {
+        const ComboItem& item = tab.modeItems[i];
+        choices.push_back({item.text, item.cliWord, i < sources.size() ? sources[i]->id : ""});
+    }
+    for (ModeChoice& added : addedModeChoices(tab, catalog)) choices.push_back(std::move(added));
+    return choices;
+}
+
+std::optional<int> modeChoiceIndex(const std::vector<ModeChoice>& choices, std::string_view value) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].cliWord == value) return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (!choices[i].id.empty() && choices[i].id == value) return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (std::to_string(i + 1) == value) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+}  // namespace orvanix

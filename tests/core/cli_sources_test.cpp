@@ -1,0 +1,115 @@
+// orvanix-cli with source definition files: a new magnet source, a user file
+// replacing a shipped one, a broken file, and a keyword GBK cannot hold.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "cli_runner.h"
+#include "support/fixture_server.h"
+#include "support/paths.h"
+#include "support/temp_dir.h"
+
+namespace orvanix {
+namespace {
+
+using test::CliRun;
+
+std::string fixture(const std::string& name) {
+    return test::readWholeFile(test::fixturesDir() + "/" + name).value_or("");
+}
+
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// The demo's definition, pointed at the fixture server.
+std::string demoDefinition(const std::string& host) {
+    return replacedAll(
+        test::readWholeFile(test::fixturesDir() + "/sources/cili.yaml").value_or(""),
+        "127.0.0.1:8765", host);
+}
+
+class CliSourcesTest : public testing::Test {
+protected:
+    CliSourcesTest() {
+        server.route("/cili/list.html", test::FixtureResponse::page(fixture("sources/cili_page.html")));
+        server.route("/search", test::FixtureResponse::page("<p>none</p>"));
+        std::ofstream(dir.file("endpoints.ini"))
+            << "[endpoints]\nmagnet_bt=" << server.hostAndPort()
+            << "\nmagnet_dht=" << server.hostAndPort() << "\n";
+        std::filesystem::create_directory(sources.path());
+        setenv("ORVANIX_SOURCES", sources.path().c_str(), 1);
+    }
+    ~CliSourcesTest() override { unsetenv("ORVANIX_SOURCES"); }
+
+    CliRun run(const std::vector<std::string>& args) {
+        return test::runProgram(test::buildDir() + "/orvanix-cli", args, dir.file("endpoints.ini"),
+                                dir.path());
+    }
+
+    test::TempDir dir;
+    test::TempDir sources;
+    test::FixtureServer server;
+};
+
+const std::string kDemoRows =
+    "序号\t文件名\t文件大小\t收录时间\t磁链\n"
+    "1\t电影 演示合集 第一部 1080p\t2.1 GB\t2026-11-02\t"
+    "magnet:?xt=urn:btih:1111111111111111111111111111111111111111\n"
+    "2\t电影 演示合集 第二部 720p\t1.3 GB\t2026-11-05\t"
+    "magnet:?xt=urn:btih:2222222222222222222222222222222222222222\n"
+    "3\t纪录电影 城市的夜 4K\t8.7 GB\t2026-12-01\t"
+    "magnet:?xt=urn:btih:3333333333333333333333333333333333333333\n";
+
+TEST_F(CliSourcesTest, ANewMagnetSourceIsAModeByIdAndByNumber) {
+    std::ofstream(sources.file("cili.yaml")) << demoDefinition(server.hostAndPort());
+    for (const char* mode : {"cili", "3"}) {
+        const CliRun result = run({"magnet", "电影", "--mode", mode});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, kDemoRows);
+        EXPECT_NE(result.err.find("说明：演示用的第三个磁链来源"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(server.targets().back(),
+              "/cili/list.html?q=%E7%94%B5%E5%BD%B1&p=1");
+    const CliRun unknown = run({"magnet", "电影", "--mode", "4"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("use one of bt, dht or cili"), std::string::npos) << unknown.err;
+}
+
+TEST_F(CliSourcesTest, AUserFileReplacesTheShippedSourceWithItsId) {
+    // The DHT site moved to the demo's markup: one file fixes it.
+    std::string moved = demoDefinition(server.hostAndPort());
+    moved = replacedAll(moved, "id: cili", "id: dht");
+    std::ofstream(sources.file("dht.yaml")) << moved;
+    const CliRun result = run({"magnet", "电影", "--mode", "dht"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kDemoRows);
+}
+
+TEST_F(CliSourcesTest, ABrokenFileIsReportedAndLeftOutAndTheSearchGoesOn) {
+    std::ofstream(sources.file("bad.yaml")) << "id: bad\ntab: magnet\nnmae: x\n";
+    std::ofstream(sources.file("cili.yaml")) << demoDefinition(server.hostAndPort());
+    const CliRun result = run({"magnet", "电影", "--mode", "cili"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kDemoRows);
+    const std::string message =
+        sources.file("bad.yaml") + ":3:1: unknown key \"nmae\" (did you mean \"name\"?)\n";
+    EXPECT_EQ(result.err.rfind(message, 0), 0u) << result.err;
+}
+
+// Characters GBK lacks reach a UTF-8 source exactly as typed.
+TEST_F(CliSourcesTest, AKeywordGbkLacksReachesTheSiteAsTyped) {
+    const CliRun result = run({"magnet", "한국 電影", "--mode", "dht", "--count", "20"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_FALSE(server.targets().empty());
+    EXPECT_EQ(server.targets().front(),
+              "/search/%ED%95%9C%EA%B5%AD%20%E9%9B%BB%E5%BD%B1/1");
+}
+
+}  // namespace
+}  // namespace orvanix
