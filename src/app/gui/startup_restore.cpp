@@ -38,6 +38,10 @@ void runStartupRestore(MainWindow& window, ProcessState& state) {
         });
     }
 
+    // The sources users added are mode items before the stored indices are set.
+    // Their files are read here, on this worker, not on the GUI thread.
+    addSourceItems(window, *sourceCatalog());
+
     for (const ControlSetting& entry : comboSettings()) {
         const int stored = toNumber(readSetting(entry.setting));
         callOnGui(&window, [&] {
@@ -62,9 +66,6 @@ void runStartupRestore(MainWindow& window, ProcessState& state) {
         window.showTrayIcon();
         window.show();
     });
-
-    // The definition files are read once the window shows, never before.
-    addSourceItems(window, *sourceCatalog());
 }
 
 bool startStartupRestore(MainWindow& window, ProcessState& state, std::promise<void> done) {
