@@ -29,15 +29,15 @@ std::string replacedAll(std::string text, const std::string& from, const std::st
 
 // The demo's definition, pointed at the fixture server.
 std::string demoDefinition(const std::string& host) {
-    return replacedAll(
-        test::readWholeFile(test::fixturesDir() + "/sources/cili.yaml").value_or(""),
-        "127.0.0.1:8765", host);
+    return replacedAll(test::readWholeFile(test::fixturesDir() + "/sources/cili.yaml").value_or(""),
+                       "127.0.0.1:8765", host);
 }
 
 class CliSourcesTest : public testing::Test {
 protected:
     CliSourcesTest() {
-        server.route("/cili/list.html", test::FixtureResponse::page(fixture("sources/cili_page.html")));
+        server.route("/cili/list.html",
+                     test::FixtureResponse::page(fixture("sources/cili_page.html")));
         server.route("/search", test::FixtureResponse::page("<p>none</p>"));
         std::ofstream(dir.file("endpoints.ini"))
             << "[endpoints]\nmagnet_bt=" << server.hostAndPort()
@@ -74,8 +74,7 @@ TEST_F(CliSourcesTest, ANewMagnetSourceIsAModeByIdAndByNumber) {
         EXPECT_EQ(result.out, kDemoRows);
         EXPECT_NE(result.err.find("说明：演示用的第三个磁链来源"), std::string::npos) << result.err;
     }
-    EXPECT_EQ(server.targets().back(),
-              "/cili/list.html?q=%E7%94%B5%E5%BD%B1&p=1");
+    EXPECT_EQ(server.targets().back(), "/cili/list.html?q=%E7%94%B5%E5%BD%B1&p=1");
     const CliRun unknown = run({"magnet", "电影", "--mode", "4"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("use one of bt, dht or cili"), std::string::npos) << unknown.err;
@@ -107,8 +106,7 @@ TEST_F(CliSourcesTest, AKeywordGbkLacksReachesTheSiteAsTyped) {
     const CliRun result = run({"magnet", "한국 電影", "--mode", "dht", "--count", "20"});
     EXPECT_EQ(result.status, 0) << result.err;
     ASSERT_FALSE(server.targets().empty());
-    EXPECT_EQ(server.targets().front(),
-              "/search/%ED%95%9C%EA%B5%AD%20%E9%9B%BB%E5%BD%B1/1");
+    EXPECT_EQ(server.targets().front(), "/search/%ED%95%9C%EA%B5%AD%20%E9%9B%BB%E5%BD%B1/1");
 }
 
 }  // namespace

@@ -26,10 +26,9 @@ protected:
         maker.route("/orvlune/banben.txt", FixtureResponse::page(gbk("★Orvanix★V2.5")));
         appServices(window).setMakerHost(maker.hostAndPort());
         site.route("/cili/list.html",
-                   FixtureResponse::page(readWholeFile(fixturesDir() + "/sources/cili_page.html")
-                                             .value_or("")));
-        std::string definition =
-            readWholeFile(fixturesDir() + "/sources/cili.yaml").value_or("");
+                   FixtureResponse::page(
+                       readWholeFile(fixturesDir() + "/sources/cili_page.html").value_or("")));
+        std::string definition = readWholeFile(fixturesDir() + "/sources/cili.yaml").value_or("");
         definition.replace(definition.find("127.0.0.1:8765"), 14, site.hostAndPort());
         std::ofstream(sources.file("cili.yaml")) << definition;
         std::ofstream(sources.file("broken.yaml")) << "id: broken\ntab: magnet\nnmae: x\n";
@@ -81,7 +80,8 @@ TEST_F(SourceItems, AnAddedSourceIsAModeItemWhoseStoredIndexIsRestoredAndFindsRo
         columnCells(window.reportList(u("超级列表框_磁链检索内容")).rows(), 1);
     EXPECT_EQ(names, (QStringList{u("电影 演示合集 第一部 1080p"), u("电影 演示合集 第二部 720p"),
                                   u("纪录电影 城市的夜 4K")}));
-    EXPECT_EQ(window.statusBar().part(5), u("演示用的第三个磁链来源, 只是 sources/ 里的一个定义文件."));
+    EXPECT_EQ(window.statusBar().part(5),
+              u("演示用的第三个磁链来源, 只是 sources/ 里的一个定义文件."));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void addSourceItems(MainWindow& window, const SourceCatalog& catalog) {
             auto* combo = window.control<QComboBox>(QString::fromUtf8(tab.controls.modeCombo));
             if (combo == nullptr) return;
             const QSignalBlocker quiet(combo);
-            for (const ModeChoice& choice : added) combo->addItem(QString::fromStdString(choice.text));
+            for (const ModeChoice& choice : added)
+                combo->addItem(QString::fromStdString(choice.text));
             combo->setToolTip(problems);
         });
     }
