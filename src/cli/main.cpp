@@ -8,6 +8,7 @@
 #include "app/heap_tuning.h"
 #include "app/process_state.h"
 #include "cli/search_command.h"
+#include "cli/sources_command.h"
 #include "search/search_tabs.h"
 #include "web/endpoints.h"
 
@@ -18,6 +19,7 @@ void printUsage(std::ostream& out) {
     for (const orvanix::SearchTabInfo& tab : orvanix::searchTabs()) {
         if (tab.makeEngine) out << orvanix::searchCommandUsage(tab);
     }
+    out << orvanix::sourcesCommandUsage();
     out << "  orvanix-cli SUBCOMMAND --help   that subcommand's options\n"
            "  orvanix-cli --version\n"
            "Rows go to standard output as UTF-8: a caption line, then one line per row,\n"
@@ -62,6 +64,13 @@ int main(int argc, char** argv) {
     state.dbDirectory = fileLocations().dbFolder();
 
     const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "sources") {
+        if (rest.size() == 1 && isHelp(rest[0])) {
+            std::cout << "usage:\n" << sourcesCommandUsage();
+            return 0;
+        }
+        return runSourcesCommand(rest, std::cout, std::cerr);
+    }
     for (const SearchTabInfo& tab : searchTabs()) {
         if (args[0] != tab.command || !tab.makeEngine) continue;
         if (rest.size() == 1 && isHelp(rest[0])) {

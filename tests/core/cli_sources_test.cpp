@@ -109,5 +109,60 @@ TEST_F(CliSourcesTest, AKeywordGbkLacksReachesTheSiteAsTyped) {
     EXPECT_EQ(server.targets().front(), "/search/%ED%95%9C%EA%B5%AD%20%E9%9B%BB%E5%BD%B1/1");
 }
 
+TEST_F(CliSourcesTest, SourcesListsEverySourceAndEveryProblem) {
+    std::ofstream(sources.file("cili.yaml")) << demoDefinition(server.hostAndPort());
+    std::ofstream(sources.file("bad.yaml")) << "id: bad\ntab: magnet\nnmae: x\n";
+    const CliRun result = run({"sources"});
+    EXPECT_EQ(result.status, 1) << result.err;
+    const std::string host = server.hostAndPort();
+    const std::string problem =
+        sources.file("bad.yaml") + ":3:1: unknown key \"nmae\" (did you mean \"name\"?)";
+    EXPECT_EQ(result.out,
+              "id\ttab\tname\thosts\tfile\tstate\n"
+              "bt\tmagnet\tBT樱桃\t" +
+                  host +
+                  "\tbuilt-in:bt.yaml\tok\n"
+                  "dht\tmagnet\tDHT\t" +
+                  host +
+                  "\tbuilt-in:dht.yaml\tok\n"
+                  "goods\tgoods\t淘宝/天猫商品搜索\ts.taobao.com\tbuilt-in:goods.yaml\tok\n"
+                  "netdisk\tnetdisk\t网盘搜索\twww.baidu.com\tbuilt-in:netdisk.yaml\tok\n"
+                  "share1\tshare\t模式一\t192.0.2.10\tbuilt-in:share1.yaml\tok\n"
+                  "share2\tshare\t模式二\tshare1.orvanix.invalid\tbuilt-in:share2.yaml\tok\n"
+                  "share3\tshare\t模式三\tshare2.orvanix.invalid\tbuilt-in:share3.yaml\tok\n"
+                  "cili\tmagnet\t演示磁力\t" +
+                  host + "\t" + sources.file("cili.yaml") +
+                  "\tok\n"
+                  "\t\t\t\t" +
+                  sources.file("bad.yaml") + "\t" + problem + "\n");
+}
+
+TEST_F(CliSourcesTest, CheckNamesEachFileAndFailsOnAnyProblem) {
+    std::ofstream(sources.file("cili.yaml")) << demoDefinition(server.hostAndPort());
+    std::ofstream(sources.file("bad.yaml")) << "id: bad\ntab: films\n";
+    const CliRun good = run({"sources", "check", sources.file("cili.yaml")});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, sources.file("cili.yaml") + ": ok (cili, magnet)\n");
+    const CliRun bad =
+        run({"sources", "check", sources.file("cili.yaml"), sources.file("bad.yaml")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, sources.file("cili.yaml") + ": ok (cili, magnet)\n" +
+                           sources.file("bad.yaml") +
+                           ":2:6: unknown tab \"films\"; use netdisk, magnet, share or goods\n");
+}
+
+// A saved page cut with a definition, without the network.
+TEST_F(CliSourcesTest, TryPrintsTheRowsAndTheAddressesOfASavedPage) {
+    std::ofstream(sources.file("cili.yaml")) << demoDefinition("mirror.example");
+    const CliRun result =
+        run({"sources", "try", sources.file("cili.yaml"), "--page",
+             test::fixturesDir() + "/sources/cili_page.html", "--keyword", "电影"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kDemoRows);
+    EXPECT_EQ(result.err,
+              "GET http://mirror.example/cili/list.html?q=%E7%94%B5%E5%BD%B1&p=1\nrows: 3\n");
+    EXPECT_TRUE(server.targets().empty());
+}
+
 }  // namespace
 }  // namespace orvanix

@@ -1,0 +1,210 @@
+#include "cli/sources_command.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "cli/command_line.h"
+#include "cli/row_output.h"
+#include "search/bound_source.h"
+#include "search/count_text.h"
+#include "search/mode_choices.h"
+#include "search/search_tabs.h"
+#include "sources/definition_loader.h"
+#include "web/code_page.h"
+#include "web/endpoints.h"
+#include "web/keyword_text.h"
+#include "web/page_fetch.h"
+
+namespace orvanix {
+
+namespace {
+
+std::optional<std::string> readFileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+const SearchTabInfo* tabServedBy(SourceTab sourceTab) {
+    for (const SearchTabInfo& tab : searchTabs()) {
+        if (sourceTabOf(tab) == sourceTab) return &tab;
+    }
+    return nullptr;
+}
+
+std::string joinedHosts(const BoundSource& bound) {
+    std::string hosts;
+    for (const std::string& host : bound.hosts) hosts += (hosts.empty() ? "" : ",") + host;
+    return hosts;
+}
+
+int listSources(std::ostream& out) {
+    const std::vector<std::string> folders = sourceFolders();
+    const SourceCatalog catalog = SourceCatalog::read(folders);
+    writeRowLine(out, {"id", "tab", "name", "hosts", "file", "state"});
+    for (const SourcePointer& source : catalog.sources()) {
+        const BoundSource bound = bindSource(source, endpoints());
+        writeRowLine(out, {source->id, std::string(sourceTabName(source->tab)), source->name,
+                           joinedHosts(bound), source->file, "ok"});
+    }
+    for (const std::string& problem : catalog.problems()) {
+        writeRowLine(out, {"", "", "", "", problem.substr(0, problem.find(':')), problem});
+    }
+    return catalog.problems().empty() ? 0 : 1;
+}
+
+int checkFiles(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+    if (files.empty()) {
+        err << "orvanix-cli: sources check needs one FILE at least\n";
+        return 2;
+    }
+    int status = 0;
+    for (const std::string& file : files) {
+        const LoadedDefinition loaded = loadDefinitionFile(file);
+        if (loaded.definition) {
+            out << file << ": ok (" << loaded.definition->id << ", "
+                << sourceTabName(loaded.definition->tab) << ")\n";
+        } else {
+            out << loaded.problem->text() << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+// The search frame's own cutting, for one definition.
+class DefinitionCutter : public SearchEngine {
+public:
+    explicit DefinitionCutter(const SourceDefinition& source) : source_(source) {}
+    std::optional<PageRequest> nextPage(SearchPort&) override { return std::nullopt; }
+    const RecordRule& records() const override { return source_.records; }
+
+private:
+    const SourceDefinition& source_;
+};
+
+// The addresses a search at the tab's first count asks for, at every host.
+std::vector<std::string> addressesOf(const SourceDefinition& source, const SearchTabInfo& tab,
+                                     const std::string& keyword, const std::string& label) {
+    const BoundSource bound = bindSource(
+        std::shared_ptr<const SourceDefinition>(&source, [](const SourceDefinition*) {}),
+        endpoints());
+    const std::string encoded = source.encodedKeyword(keyword);
+    const std::string count = tab.countItems.empty() ? "" : tab.countItems[0].text;
+    TemplateValues values;
+    values.keyword = encoded;
+    values.count = count;
+    const std::string encodedLabel = source.encodedKeyword(label);
+    values.siteName = encodedLabel;
+    values.siteAddress = label;
+    const std::string start = [&] {
+        TemplateValues startValues = values;
+        startValues.host = bound.hosts.empty() ? "" : bound.hosts[0];
+        return expandTemplate(source.startAddress, startValues);
+    }();
+    values.start = start;
+    const int pages = source.pagePerSite ? 1 : source.pageCount(countFromText(count));
+    std::vector<std::string> addresses;
+    for (int page = 0; page < pages; ++page) {
+        values.page = page + source.firstPage;
+        values.offset = page * source.perPage;
+        const PageRequest request = sourcePage(bound, values);
+        addresses.push_back(request.address);
+        for (const std::string& mirror : request.mirrors) addresses.push_back(mirror);
+    }
+    return addresses;
+}
+
+int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    constexpr std::string_view kKnown[] = {"--page", "--keyword", "--label", "--format"};
+    const std::optional<CommandWords> words = splitCommandWords(args, kKnown, err);
+    if (!words) return 2;
+    std::string page, keyword, label;
+    RowFormat format = RowFormat::tsv;
+    for (const auto& [name, value] : words->options) {
+        if (name == "--page") page = value;
+        if (name == "--keyword") keyword = value;
+        if (name == "--label") label = value;
+        if (name == "--format") {
+            constexpr std::string_view kFormats[] = {"tsv", "json"};
+            const std::optional<int> index = itemIndex(kFormats, value, name, err);
+            if (!index) return 2;
+            format = *index == 1 ? RowFormat::json : RowFormat::tsv;
+        }
+    }
+    if (page.empty()) {
+        err << "orvanix-cli: sources try needs --page SAVED.html\n";
+        return 2;
+    }
+    const LoadedDefinition loaded = loadDefinitionFile(words->keyword);
+    if (!loaded.definition) {
+        err << loaded.problem->text() << "\n";
+        return 1;
+    }
+    const std::optional<std::string> saved = readFileBytes(page);
+    if (!saved) {
+        err << "orvanix-cli: cannot read " << page << "\n";
+        return 1;
+    }
+    const SourceDefinition& source = *loaded.definition;
+    const SearchTabInfo* tab = tabServedBy(source.tab);
+    const std::string gbkKeyword = keywordFromUtf8(keyword.empty() ? "keyword" : keyword);
+    for (const std::string& address : addressesOf(source, *tab, gbkKeyword, utf8ToGbk(label))) {
+        err << "GET " << address << "\n";
+    }
+    const DefinitionCutter cutter(source);
+    const PageRequest request{{}, utf8ToGbk(label)};
+    const std::vector<std::string> captions(tab->columns.begin(), tab->columns.end());
+    if (format == RowFormat::tsv) writeRowLine(out, captions);
+    int number = 0;
+    for (const std::string& record : cutter.cutRecords(textFromBuffer(*saved))) {
+        RowCells cells = cutter.rowOf(record, request);
+        cells.resize(std::max(cells.size(), captions.size()));
+        std::vector<std::string> row;
+        for (const std::string& cell : cells) row.push_back(gbkToUtf8(cell));
+        row[0] = std::to_string(++number);
+        if (format == RowFormat::json) {
+            writeJsonRow(out, captions, row);
+        } else {
+            writeRowLine(out, row);
+        }
+    }
+    err << "rows: " << number << "\n";
+    return 0;
+}
+
+}  // namespace
+
+std::string sourcesCommandUsage() {
+    return "  orvanix-cli sources\n"
+           "      One line per source: id, tab, name, hosts, file, ok or what is wrong.\n"
+           "      Definition files (*.yaml) are read from sources/ beside the program, the\n"
+           "      user's sources/ folder and the folder ORVANIX_SOURCES names, after the\n"
+           "      built-in ones; a file with a built-in id replaces that source.\n"
+           "  orvanix-cli sources check FILE...\n"
+           "      Checks definition files; exit status 1 when one has a problem.\n"
+           "  orvanix-cli sources try FILE --page SAVED.html [--keyword K] [--label L] [--format tsv|json]\n"
+           "      Cuts a saved result page with a definition and prints the rows the search\n"
+           "      would list; the addresses it would ask for (at the tab's first count)\n"
+           "      go to standard error. Nothing is fetched. --label is the netdisk tab's\n"
+           "      site.\n";
+}
+
+int runSourcesCommand(const std::vector<std::string>& args, std::ostream& out,
+                      std::ostream& err) {
+    if (args.empty()) return listSources(out);
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "check") return checkFiles(rest, out, err);
+    if (args[0] == "try") {
+        const int status = tryFile(rest, out, err);
+        if (status == 2) err << "usage:\n" << sourcesCommandUsage();
+        return status;
+    }
+    err << "orvanix-cli: unknown sources command \"" << args[0] << "\"\nusage:\n"
+        << sourcesCommandUsage();
+    return 2;
+}
+
+}  // namespace orvanix
