@@ -5,6 +5,7 @@
 # version check never gets its answer, so it is always running at the close; the
 # feedback page is served and may be loading or shown. The three pages run side by
 # side, which keeps the test short and the machine busy, as start-up races need.
+# PROGRAM_LOG=FILE keeps what the programs print.
 set -euo pipefail
 build=$1
 . "$(dirname "$0")/lib/xsession.sh"
@@ -41,7 +42,7 @@ window_of() {
 close_after() {
   local page=$1 delay=$2 dir=${run[$1]} pid id status start end
   printf '[全局]\r\n选择夹=%s\r\n' "$page" | iconv -f UTF-8 -t GBK >"$dir/config.ini"
-  "$dir/orvanix" >/dev/null 2>&1 &
+  "$dir/orvanix" >>"${PROGRAM_LOG:-/dev/null}" 2>&1 &
   pid=$!
   if ! window_of "$pid" >/dev/null; then
     echo "page $page, close at $delay s: no window"
@@ -54,7 +55,8 @@ close_after() {
   start=$(date +%s%N)
   for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   if kill -0 "$pid" 2>/dev/null; then
-    echo "page $page, close at $delay s: still running 2 s after the close"
+    echo "page $page, close at $delay s: still running 2 s after the close" \
+      "(pid $pid; closed window $id; now $(xdotool search --all --onlyvisible --pid "$pid" --name '★Orvanix★V2.5' 2>/dev/null | head -n1))"
     kill -9 "$pid"
     wait "$pid" 2>/dev/null || true
     return

@@ -8,9 +8,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/file_locations.h"
 #include "app/gui/feedback_view_interface.h"
 #include "app/gui/main_window.h"
 #include "app/process_state.h"
+#include "app/settings.h"
+#include "app/settings_conversion.h"
 #include "web/endpoints.h"
 
 namespace orvanix {
@@ -23,6 +26,8 @@ const QString kViewName = QStringLiteral("反馈网页");
 constexpr const char* kLoadTried = "feedbackPluginTried";
 constexpr const char* kPluginProperty = "feedbackPlugin";
 constexpr const char* kWaitingForShow = "feedbackWaitingForShow";
+// Makes the windows created while it is set draw through the GPU.
+constexpr const char* kWidgetsRhi = "QT_WIDGETS_RHI";
 
 // The plugin's entry object; nullptr (and `error` says why) when the plugin
 // file is missing, cannot be loaded or does not offer the view.
@@ -103,6 +108,9 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show) {
+            // The window has its native surface now; later windows and the
+            // programs this one starts draw as usual.
+            qunsetenv(kWidgetsRhi);
             window_.removeEventFilter(this);
             if (auto* frame = window_.control<QWidget>(kFrameName))
                 frame->setProperty(kWaitingForShow, false);
@@ -117,6 +125,17 @@ private:
 };
 
 }  // namespace
+
+// The web view draws through the GPU. A window whose native surface was made for
+// plain drawing gets a new native handle when the view first paints, and a close
+// the window manager sends meanwhile goes to the handle that is gone: it is lost
+// and the process stays. A start onto the feedback page makes the window with the
+// surface the view needs (Qt reads this once, before the window is made). Only
+// read here: the file locations are settled later, as the window can tell.
+void prepareFeedbackPageAtStart(ProcessState& state) {
+    state.settingsPath = fileLocations().settingsFile();
+    if (toInteger(readSetting(setting::kPage)) == kFeedbackPage) qputenv(kWidgetsRhi, "1");
+}
 
 void showFeedbackPage(MainWindow& window) {
     auto* frame = window.control<QWidget>(kFrameName);

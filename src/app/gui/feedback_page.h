@@ -5,6 +5,10 @@
 namespace orvanix {
 
 class MainWindow;
+struct ProcessState;
+
+// The tab page that shows the feedback page.
+inline constexpr int kFeedbackPage = 4;
 
 // The plugin file that holds the feedback web view, relative to the run
 // directory.
@@ -19,5 +23,10 @@ QString feedbackPageAddress();
 // plugin the frame keeps its notice 反馈提示. While the window is not yet on
 // screen (the start-up restore), this waits until it is. GUI thread only.
 void showFeedbackPage(MainWindow& window);
+
+// Call before the application object exists: when the start will restore the
+// feedback page, the main window is made to draw through the GPU from the start,
+// as the web view needs, so that the view does not replace its native window.
+void prepareFeedbackPageAtStart(ProcessState& state);
 
 }  // namespace orvanix

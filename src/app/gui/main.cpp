@@ -5,6 +5,7 @@
 #include "app/file_locations.h"
 #include "app/gui/event_map.h"
 #include "app/gui/failed_write_notice.h"
+#include "app/gui/feedback_page.h"
 #include "app/gui/former_window_close.h"
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     ProcessState& state = processState();
     platformStartup(state);
 
+    prepareFeedbackPageAtStart(state);
     QApplication app(argc, argv);
     // The window may hide behind the tray icon; the program ends when it is closed.
     QApplication::setQuitOnLastWindowClosed(false);

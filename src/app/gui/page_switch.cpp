@@ -14,7 +14,6 @@ namespace orvanix {
 
 namespace {
 
-constexpr int kFeedbackPage = 4;
 constexpr const char* kFeedbackDescription = "有什么意见或建议都说出来吧!我会很快解决的哈!";
 
 // Status part 5 for a page: the search tabs' own descriptions, then the feedback page's.
