@@ -88,9 +88,9 @@ private:
 // The addresses a search at the tab's first count asks for, at every host.
 std::vector<std::string> addressesOf(const SourceDefinition& source, const SearchTabInfo& tab,
                                      const std::string& keyword, const std::string& label) {
-    const BoundSource bound = bindSource(
-        std::shared_ptr<const SourceDefinition>(&source, [](const SourceDefinition*) {}),
-        endpoints());
+    const BoundSource bound =
+        bindSource(std::shared_ptr<const SourceDefinition>(&source, [](const SourceDefinition*) {}),
+                   endpoints());
     const std::string encoded = source.encodedKeyword(keyword);
     const std::string count = tab.countItems.empty() ? "" : tab.countItems[0].text;
     TemplateValues values;
@@ -185,15 +185,15 @@ std::string sourcesCommandUsage() {
            "      built-in ones; a file with a built-in id replaces that source.\n"
            "  orvanix-cli sources check FILE...\n"
            "      Checks definition files; exit status 1 when one has a problem.\n"
-           "  orvanix-cli sources try FILE --page SAVED.html [--keyword K] [--label L] [--format tsv|json]\n"
+           "  orvanix-cli sources try FILE --page SAVED.html [--keyword K] [--label L] [--format "
+           "tsv|json]\n"
            "      Cuts a saved result page with a definition and prints the rows the search\n"
            "      would list; the addresses it would ask for (at the tab's first count)\n"
            "      go to standard error. Nothing is fetched. --label is the netdisk tab's\n"
            "      site.\n";
 }
 
-int runSourcesCommand(const std::vector<std::string>& args, std::ostream& out,
-                      std::ostream& err) {
+int runSourcesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return listSources(out);
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "check") return checkFiles(rest, out, err);

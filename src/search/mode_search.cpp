@@ -59,4 +59,8 @@ bool ModeSearch::firstPageFirst() const {
     return running().firstPageFirst;
 }
 
+int ModeSearch::delayMs() const {
+    return running().delayMs;
+}
+
 }  // namespace orvanix

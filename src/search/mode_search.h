@@ -27,6 +27,7 @@ public:
     const RecordRule& records() const override;
     FetchRoute fetchRoute() const override;
     bool firstPageFirst() const override;
+    int delayMs() const override;
 
 private:
     const SourceDefinition& running() const;

@@ -45,6 +45,7 @@ public:
     std::optional<PageRequest> nextPage(SearchPort& port) override;
     const RecordRule& records() const override { return source_.definition->records; }
     FetchRoute fetchRoute() const override { return source_.definition->route; }
+    int delayMs() const override { return source_.definition->delayMs; }
 
 private:
     BoundSource source_;

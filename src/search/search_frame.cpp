@@ -1,6 +1,8 @@
 #include "search/search_frame.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "search/search_texts.h"
 #include "search/source_health.h"
@@ -83,7 +85,7 @@ namespace {
 // Cuts one fetched page and lists its records. Returns false once stopped.
 bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request, std::string_view body, std::string_view failure,
-              SourceHealth& health) {
+              SourceHealth& health, std::string_view answeredAt = {}) {
     if (stop.stopRequested()) return false;
     const std::vector<std::string> records = engine.cutRecords(textFromBuffer(body));
     std::vector<RowCells> rows;
@@ -95,7 +97,8 @@ bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     // Numbered from the rows present when the page is added, so a list emptied
     // meanwhile starts again from 1.
     if (!rows.empty()) port.addPage(rows);
-    health.countPage(request.address, failure, static_cast<int>(rows.size()));
+    health.countPage(answeredAt.empty() ? std::string_view(request.address) : answeredAt, failure,
+                     static_cast<int>(rows.size()));
     return !stop.stopRequested();
 }
 
@@ -103,8 +106,17 @@ bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
 bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request, SourceHealth& health) {
     std::string failure;
-    const std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop, failure);
-    return listBody(engine, port, stop, request, body, failure, health);
+    std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop, failure);
+    // A host that is gone or broken: the same page from the source's next host.
+    std::string_view address = request.address;
+    for (const std::string& mirror : request.mirrors) {
+        if (stop.stopRequested() || !anotherHostMayAnswer(failure)) break;
+        health.countPage(address, failure, 0);
+        address = mirror;
+        failure.clear();
+        body = fetchPageBody(engine.fetchRoute(), mirror, stop, failure);
+    }
+    return listBody(engine, port, stop, request, body, failure, health, address);
 }
 
 // The tab's controls as they were at the first read: the parallel run asks for
@@ -193,13 +205,25 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
     return listing && next == requests.size() && !stop.stopRequested();
 }
 
+// Waits `ms` milliseconds, in short steps so that a stop ends the wait soon.
+void waitUnlessStopped(int ms, const StopToken& stop) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!stop.stopRequested() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20)));
+    }
+}
+
 // The pages one after another, each asked for when the one before is listed.
 bool listPagesInTurn(SearchEngine& engine, SearchPort& port, const StopToken& stop,
                      SourceHealth& health) {
+    bool first = true;
     while (!stop.stopRequested()) {
         const std::optional<PageRequest> request = engine.nextPage(port);
         if (stop.stopRequested()) return false;
         if (!request) return true;
+        if (!first) waitUnlessStopped(engine.delayMs(), stop);
+        first = false;
+        if (stop.stopRequested()) return false;
         if (!listPage(engine, port, stop, *request, health)) return false;
     }
     return false;

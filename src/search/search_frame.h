@@ -75,6 +75,9 @@ public:
     // Whether the first page must be complete before the others are asked for, as
     // when its reply sets the cookies that the later pages carry.
     virtual bool firstPageFirst() const { return false; }
+    // Milliseconds to wait before each page after the first, for sites that turn
+    // away clients asking too fast (one page after another only).
+    virtual int delayMs() const { return 0; }
     // Cuts a page into records; by default `all texts between` of records().
     virtual std::vector<std::string> cutRecords(std::string_view page) const;
     // The cells of one record; by default filled by the field rules of records().

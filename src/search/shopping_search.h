@@ -44,6 +44,7 @@ public:
     FetchRoute fetchRoute() const override { return source_->route; }
     // The site's cookies come with the first page's reply.
     bool firstPageFirst() const override { return source_->firstPageFirst; }
+    int delayMs() const override { return source_->delayMs; }
 
 private:
     SourcePointer source_;

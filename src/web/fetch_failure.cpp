@@ -2,6 +2,15 @@
 
 namespace orvanix {
 
+bool anotherHostMayAnswer(std::string_view failure) {
+    constexpr std::string_view kGone[] = {"无法解析主机", "无法连接", "超时", "服务器没有应答",
+                                          "HTTP 5"};
+    for (const std::string_view start : kGone) {
+        if (failure.starts_with(start)) return true;
+    }
+    return false;
+}
+
 std::string fetchFailure(const TransferResult& result, const HttpTarget& where) {
     if (result.stopped) return {};
     switch (result.code) {
