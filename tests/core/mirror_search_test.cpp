@@ -64,8 +64,9 @@ TEST(MirrorSearch, AHostRefusingConnectionsGivesWayToTheNext) {
     const auto rows = rowsOf(loaded, &health);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "from the mirror");
-    EXPECT_EQ(health, (std::vector<std::string>{goneHost + ": 1 页 / 1 失败: 无法连接 127.0.0.1 / 0 行",
-                                                second.hostAndPort() + ": 1 页 / 1 行"}));
+    EXPECT_EQ(health,
+              (std::vector<std::string>{goneHost + ": 1 页 / 1 失败: 无法连接 127.0.0.1 / 0 行",
+                                        second.hostAndPort() + ": 1 页 / 1 行"}));
 }
 
 TEST(MirrorSearch, AServerErrorGivesWayButANotFoundDoesNot) {
