@@ -31,7 +31,8 @@ const std::string& page() {
         for (int i = 0; i < 2000; ++i) {
             built += "<tr><td class=\"x-item\"><ul><li>Movie%20" + std::to_string(i) +
                      " \xD6\xD0\xCE\xC4</li></ul><div>\xB4\xF3\xD0\xA1\xA3\xBA<b>1.5 GB</b> "
-                     "\xC8\xC8\xB6\xC8\xA3\xBA" "9</div><span class=\"ctime\">2020-01-02 <i>10:00</i>"
+                     "\xC8\xC8\xB6\xC8\xA3\xBA"
+                     "9</div><span class=\"ctime\">2020-01-02 <i>10:00</i>"
                      "</span><a class=\"title\" href=\"magnet:?xt=urn:btih:ABC" +
                      std::to_string(i) + "\">\xB4\xC5\xC1\xA6\xC1\xB4\xBD\xD3</a></td></tr>\n";
         }
@@ -79,7 +80,8 @@ void cutRows(benchmark::State& state, const RecordRule& rule) {
             ++rows;
         }
     }
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 
 void cutRowsWithTheCxxTable(benchmark::State& state) {
