@@ -102,20 +102,30 @@ bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     return !stop.stopRequested();
 }
 
+// After the page failed at `failed` with `failure`: while the host is gone or
+// broken, the same page from the request's next mirror. Gives where the page was
+// last asked for, with `body` and `failure` from there; each host that failed is
+// counted in the health lines.
+std::string askMirrors(FetchRoute route, const PageRequest& request, std::string failed,
+                       const StopToken& stop, std::string& body, std::string& failure,
+                       SourceHealth& health) {
+    for (const std::string& mirror : request.mirrors) {
+        if (stop.stopRequested() || !anotherHostMayAnswer(failure)) break;
+        health.countPage(failed, failure, 0);
+        failed = mirror;
+        failure.clear();
+        body = fetchPageBody(route, mirror, stop, failure);
+    }
+    return failed;
+}
+
 // Fetches, cuts and lists one page. Returns false once stopped.
 bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request, SourceHealth& health) {
     std::string failure;
     std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop, failure);
-    // A host that is gone or broken: the same page from the source's next host.
-    std::string_view address = request.address;
-    for (const std::string& mirror : request.mirrors) {
-        if (stop.stopRequested() || !anotherHostMayAnswer(failure)) break;
-        health.countPage(address, failure, 0);
-        address = mirror;
-        failure.clear();
-        body = fetchPageBody(engine.fetchRoute(), mirror, stop, failure);
-    }
+    const std::string address =
+        askMirrors(engine.fetchRoute(), request, request.address, stop, body, failure, health);
     return listBody(engine, port, stop, request, body, failure, health, address);
 }
 
@@ -166,6 +176,7 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
     struct Arrived {
         std::string body;
         std::string failure;
+        std::string answeredAt;  // empty: the request's own address
     };
     std::vector<std::optional<PreparedTransfer>> prepared;
     std::vector<TransferRequest> transfers;
@@ -179,7 +190,7 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
             transfers.push_back(prepared.back()->request);
             pageOfTransfer.push_back(page);
         } else {
-            arrived[page] = Arrived{{}, "地址无效"};
+            arrived[page] = Arrived{{}, "地址无效", {}};
         }
     }
     std::size_t next = 0;
@@ -188,20 +199,37 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
         while (listing && next < requests.size() && arrived[next]) {
             const Arrived page = std::move(*arrived[next]);
             arrived[next].reset();
-            listing = listBody(engine, port, stop, requests[next], page.body, page.failure, health);
+            listing = listBody(engine, port, stop, requests[next], page.body, page.failure, health,
+                               page.answeredAt);
             ++next;
         }
     };
     listArrived();
+    // Pages whose host was gone or broken wait for their mirrors, asked once the
+    // others are in, so that the rows stay in page order.
+    std::vector<std::optional<Arrived>> forMirrors(requests.size());
     static const TransferSettings defaults;
     performTransfers(
         transfers, &stop, defaults, {fetch.parallel, fetch.perHost},
         [&](std::size_t index, TransferResult result) {
             if (!listing || stop.stopRequested()) return;
             const std::size_t page = pageOfTransfer[index];
-            arrived[page] = Arrived{std::move(result.body), fetchFailure(result, result.where)};
+            Arrived got{std::move(result.body), fetchFailure(result, result.where), {}};
+            if (!requests[page].mirrors.empty() && anotherHostMayAnswer(got.failure)) {
+                forMirrors[page] = std::move(got);
+                return;
+            }
+            arrived[page] = std::move(got);
             listArrived();
         });
+    for (std::size_t page = 0; page < requests.size() && listing; ++page) {
+        if (!forMirrors[page] || stop.stopRequested()) continue;
+        Arrived& got = *forMirrors[page];
+        got.answeredAt = askMirrors(engine.fetchRoute(), requests[page], requests[page].address,
+                                    stop, got.body, got.failure, health);
+        arrived[page] = std::move(got);
+        listArrived();
+    }
     return listing && next == requests.size() && !stop.stopRequested();
 }
 

@@ -38,14 +38,15 @@ std::string definitionText(const std::string& first, const std::string& second,
 
 std::vector<test::FakeSearchPort::Row> rowsOf(const LoadedDefinition& loaded,
                                               std::vector<std::string>* health,
-                                              const char* count = "10") {
+                                              const char* count = "10",
+                                              const FetchSettings& fetch = {}) {
     ModeSearch search({BoundSource{loaded.definition, loaded.definition->mirrors}});
     test::FakeSearchPort port(2);
     port.setKeyword("x");
     port.setCount(count);
     port.setMode(0);
     const SharedStopToken stop = makeStopToken();
-    runSearch(search, port, *stop);
+    runSearch(search, port, *stop, fetch);
     if (health) *health = port.health();
     return port.rows();
 }
@@ -66,6 +67,34 @@ TEST(MirrorSearch, AHostRefusingConnectionsGivesWayToTheNext) {
     EXPECT_EQ(rows[0][1], "from the mirror");
     EXPECT_EQ(health,
               (std::vector<std::string>{goneHost + ": 1 页 / 1 失败: 无法连接 127.0.0.1 / 0 行",
+                                        second.hostAndPort() + ": 1 页 / 1 行"}));
+}
+
+// Fetched at once, a page whose host is gone is asked of the mirror and listed in
+// its place.
+TEST(MirrorSearch, PagesFetchedAtOnceAskTheMirrorsTooInPageOrder) {
+    test::FixtureServer first;
+    test::FixtureServer second;
+    first.route("/find", [](const test::RecordedRequest& request) {
+        return request.target().ends_with("p=2")
+                   ? test::FixtureResponse::status(500, "broken")
+                   : test::FixtureResponse::page("<li><b>first " + request.target().substr(12) +
+                                                 "</b></li>");
+    });
+    second.route("/find", test::FixtureResponse::page("<li><b>second p=2</b></li>"));
+    const LoadedDefinition loaded =
+        loadDefinition(definitionText(first.hostAndPort(), second.hostAndPort(), "0"), "m.yaml");
+    ASSERT_TRUE(loaded.definition);
+    FetchSettings parallel;
+    parallel.parallel = 3;
+    std::vector<std::string> health;
+    const auto rows = rowsOf(loaded, &health, "30", parallel);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], "first p=1");
+    EXPECT_EQ(rows[1][1], "second p=2");
+    EXPECT_EQ(rows[2][1], "first p=3");
+    EXPECT_EQ(health,
+              (std::vector<std::string>{first.hostAndPort() + ": 3 页 / 1 失败: HTTP 500 / 2 行",
                                         second.hostAndPort() + ": 1 页 / 1 行"}));
 }
 
