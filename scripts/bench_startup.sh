@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up figures under Xvfb, side by side with a bare Qt window with the same
-# kinds of controls: time from launch to a visible window (median of N runs) and
-# peak resident memory after a second of idling. Then, for the program alone,
-# the same restored onto page 4 (the feedback web view, served on 127.0.0.1),
+# kinds of controls and the same texts on its tabs and first page, which makes one
+# libcurl request at start as the program's version check does (both ask the same
+# fixture server on 127.0.0.1): time from launch to a visible window (median of N
+# runs, taken in turns) and peak resident memory after a second of idling. Then,
+# for the program alone, the same restored onto page 4 (the feedback web view),
 # with the memory of the web engine's helper processes beside it.
 #   bench_startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -20,12 +22,20 @@ cp "$build/bench/bare_window" "$run/"
 trap 'stop_x_session; rm -rf "$run"' EXIT
 mkdir -p "$run/feedback/orvlune/access"
 printf '<html><body><h1>反馈留言</h1></body></html>' >"$run/feedback/orvlune/access/index.php"
+printf '\xA1\xEFOrvanix\xA1\xEFV2.5' >"$run/feedback/orvlune/banben.txt"
+"$build/tests/orvanix-fixture-server" --quiet 18934 "$run/feedback" >/dev/null 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null; stop_x_session; rm -rf "$run"' EXIT
+printf '[endpoints]\nmaker=127.0.0.1:18934\n' >"$run/endpoints.ini"
+export ORVANIX_ENDPOINTS="$run/endpoints.ini" QTWEBENGINE_DISABLE_SANDBOX=1
+# The bare window's check list gets the sites the program lists on its first page.
+sqlite3 "$run/db/wp.edb" 'SELECT "名称" FROM sites ORDER BY rowid' >"$run/sites.txt"
 
 # measure PROGRAM TITLE: prints "milliseconds peak_kib helpers_kib" for one start.
 measure() {
   local program=$1 title=$2 start end pid kib helpers c
   start=$(date +%s%N)
-  "$program" >/dev/null 2>&1 &
+  "$program" "${@:3}" >/dev/null 2>&1 &
   pid=$!
   until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do sleep 0.005; done
   end=$(date +%s%N)
@@ -46,7 +56,9 @@ for name in orvanix bare; do ms[$name]=""; kib[$name]=""; done
 measure "$run/orvanix" '★Orvanix★V2.5' >/dev/null  # warm-up
 for _ in $(seq "$runs"); do
   read -r t m _ < <(measure "$run/orvanix" '★Orvanix★V2.5'); ms[orvanix]+="$t "; kib[orvanix]+="$m "
-  read -r t m _ < <(measure "$run/bare_window" 'bare-window'); ms[bare]+="$t "; kib[bare]+="$m "
+  read -r t m _ < <(measure "$run/bare_window" 'bare-window' \
+    http://127.0.0.1:18934/orvlune/banben.txt "$run/sites.txt")
+  ms[bare]+="$t "; kib[bare]+="$m "
 done
 for name in orvanix bare; do
   t=$(echo "${ms[$name]}" | tr ' ' '\n' | grep . | median)
@@ -58,11 +70,7 @@ awk -v a="$t_orvanix" -v b="$t_bare" -v c="$m_orvanix" -v d="$m_bare" \
   'BEGIN {printf "ratio    time %.2f, memory %.2f\n", a / b, c / d}'
 
 # Restored onto page 4: the window first, then the web view loads the page.
-printf '[endpoints]\nmaker=127.0.0.1:18934\n' >"$run/endpoints.ini"
-"$build/tests/orvanix-fixture-server" --quiet 18934 "$run/feedback" >/dev/null 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null; stop_x_session; rm -rf "$run"' EXIT
-export ORVANIX_ENDPOINTS="$run/endpoints.ini" QTWEBENGINE_DISABLE_SANDBOX=1 settle=4
+export settle=4
 ts=""; ks=""; hs=""
 for _ in $(seq "$runs"); do
   printf '[\xC8\xAB\xBE\xD6]\r\n\xD1\xA1\xD4\xF1\xBC\xD0=4\r\n' >"$run/config.ini"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QFile>
+#include <QFont>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -21,6 +22,14 @@ QString styleTemplate() {
 }
 
 }  // namespace
+
+QFont skinFont() {
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei"),
+                      QStringLiteral("sans-serif")});
+    return font;
+}
 
 QPalette skinPalette(const SkinColors& colors) {
     const QColor window = color(colors, SkinRole::window);
@@ -74,6 +83,7 @@ bool applySkin(long long number) {
     if (QApplication::style()->name().compare(fusion, Qt::CaseInsensitive) != 0) {
         if (QStyle* style = QStyleFactory::create(fusion)) QApplication::setStyle(style);
     }
+    QApplication::setFont(skinFont());
     QApplication::setPalette(skinPalette(*colors));
     qApp->setStyleSheet(skinStyleSheet(*colors));
     return true;

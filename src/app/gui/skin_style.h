@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -9,6 +10,12 @@ namespace orvanix {
 
 // The palette of a skin, for every widget the style sheet does not reach.
 QPalette skinPalette(const SkinColors& colors);
+
+// The skins' typeface: the application font with the CJK families first. Set as
+// the application font rather than as a style sheet rule: a font that a rule gives
+// every widget makes each widget resolve its own font, and the bold of the current
+// tab then pulls in the whole bold CJK face.
+QFont skinFont();
 
 // The style sheet of a skin: the template in the resources with every colour
 // token replaced.
