@@ -34,7 +34,10 @@ std::vector<BoundSource> boundSources(SourceTab tab, const Endpoints& endpoints)
 }
 
 SourcePointer catalogSource(std::string_view id) {
-    return sourceCatalog()->find(id);
+    if (SourcePointer source = sourceCatalog()->find(id)) return source;
+    auto empty = std::make_shared<SourceDefinition>();
+    empty->finish();
+    return empty;
 }
 
 PageRequest sourcePage(const BoundSource& source, TemplateValues values, std::string label) {

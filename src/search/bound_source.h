@@ -25,7 +25,8 @@ BoundSource bindSource(SourcePointer definition, std::string host);
 // The sources of a tab from the process-wide catalog, bound to `endpoints`.
 std::vector<BoundSource> boundSources(SourceTab tab, const Endpoints& endpoints);
 
-// A shipped (or replacing) source of the process-wide catalog by id.
+// A shipped (or replacing) source of the process-wide catalog by id; a source
+// without pages when there is none, so a search runs and finds nothing.
 SourcePointer catalogSource(std::string_view id);
 
 // One page: its address at the first host, the same at the others as mirrors.

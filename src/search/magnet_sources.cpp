@@ -5,8 +5,7 @@
 namespace orvanix {
 
 int magnetPageCount(MagnetSource source, int count) {
-    const SourcePointer definition = catalogSource(source == MagnetSource::bt ? "bt" : "dht");
-    return definition ? definition->pageCount(count) : 0;
+    return catalogSource(source == MagnetSource::bt ? "bt" : "dht")->pageCount(count);
 }
 
 }  // namespace orvanix

@@ -2,17 +2,7 @@
 
 namespace orvanix {
 
-ModeSearch::ModeSearch(std::vector<BoundSource> sources) {
-    // A source that could not be had keeps its place, so the mode indices hold.
-    for (BoundSource& source : sources) {
-        if (!source.definition) {
-            auto empty = std::make_shared<SourceDefinition>();
-            empty->finish();
-            source.definition = std::move(empty);
-        }
-        sources_.push_back(std::move(source));
-    }
-}
+ModeSearch::ModeSearch(std::vector<BoundSource> sources) : sources_(std::move(sources)) {}
 
 void ModeSearch::prepare(SearchPort& port) {
     count_ = countFromText(port.selectedItemText(Combo::Count));

@@ -4,13 +4,8 @@ namespace orvanix {
 
 namespace {
 
-// The shipped netdisk source; an empty one if it could not be had.
 SourcePointer netdiskSource() {
-    SourcePointer source = catalogSource("netdisk");
-    if (source) return source;
-    auto empty = std::make_shared<SourceDefinition>();
-    empty->finish();
-    return empty;
+    return catalogSource("netdisk");
 }
 
 TemplateValues siteValues(std::string_view siteAddress, std::string_view keyword,
@@ -43,9 +38,7 @@ NetdiskSearch::NetdiskSearch(std::string host, SiteLookup lookup)
     : NetdiskSearch(bindSource(netdiskSource(), std::move(host)), std::move(lookup)) {}
 
 NetdiskSearch::NetdiskSearch(BoundSource source, SiteLookup lookup)
-    : source_(std::move(source)), lookup_(std::move(lookup)) {
-    if (!source_.definition) source_.definition = netdiskSource();
-}
+    : source_(std::move(source)), lookup_(std::move(lookup)) {}
 
 void NetdiskSearch::prepare(SearchPort& port) {
     const std::vector<std::string> names = port.checkedItems();

@@ -9,11 +9,7 @@ namespace orvanix {
 namespace {
 
 SourcePointer goodsSource() {
-    SourcePointer source = catalogSource("goods");
-    if (source) return source;
-    auto empty = std::make_shared<SourceDefinition>();
-    empty->finish();
-    return empty;
+    return catalogSource("goods");
 }
 
 }  // namespace

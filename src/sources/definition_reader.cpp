@@ -128,15 +128,11 @@ std::optional<bool> DefinitionReader::flag(const YAML::Node& map, const char* ke
 std::optional<std::string> DefinitionReader::inEncoding(const YAML::Node& node,
                                                         std::string_view utf8, bool utf8Wanted,
                                                         std::string_view what) {
-    if (utf8ToUtf16(utf8).size() != 0 && utf8.find('\0') == std::string_view::npos) {
-        if (utf8Wanted) return std::string(utf8);
-        std::string gbk = utf8ToGbk(utf8);
-        if (gbkToUtf8(gbk) == utf8) return gbk;
-    } else if (utf8.empty()) {
-        return std::string();
-    }
-    fail(node.Mark(), std::string(what) + " " + quoted(utf8) + " cannot be written in " +
-                          (utf8Wanted ? "UTF-8" : "GBK"));
+    // The YAML reader gives valid UTF-8; only GBK may lack a character.
+    if (utf8Wanted) return std::string(utf8);
+    std::string gbk = utf8ToGbk(utf8);
+    if (gbkToUtf8(gbk) == utf8) return gbk;
+    fail(node.Mark(), std::string(what) + " " + quoted(utf8) + " cannot be written in GBK");
     return std::nullopt;
 }
 

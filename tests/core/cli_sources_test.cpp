@@ -1,4 +1,5 @@
-// orvanix-cli with source definition files: a new magnet source, a user file
+// orvanix-cli with source definition files (the demo's own, demo/sources/ and its page
+// demo/pages/cili/): a new magnet source, a user file
 // replacing a shipped one, a broken file, and a keyword GBK cannot hold.
 #include <gtest/gtest.h>
 
@@ -29,15 +30,16 @@ std::string replacedAll(std::string text, const std::string& from, const std::st
 
 // The demo's definition, pointed at the fixture server.
 std::string demoDefinition(const std::string& host) {
-    return replacedAll(test::readWholeFile(test::fixturesDir() + "/sources/cili.yaml").value_or(""),
-                       "127.0.0.1:8765", host);
+    return replacedAll(
+        test::readWholeFile(test::fixturesDir() + "/../../demo/sources/cili.yaml").value_or(""),
+        "127.0.0.1:8765", host);
 }
 
 class CliSourcesTest : public testing::Test {
 protected:
     CliSourcesTest() {
         server.route("/cili/list.html",
-                     test::FixtureResponse::page(fixture("sources/cili_page.html")));
+                     test::FixtureResponse::page(fixture("../../demo/pages/cili/list.html")));
         server.route("/search", test::FixtureResponse::page("<p>none</p>"));
         std::ofstream(dir.file("endpoints.ini"))
             << "[endpoints]\nmagnet_bt=" << server.hostAndPort()
@@ -156,7 +158,7 @@ TEST_F(CliSourcesTest, TryPrintsTheRowsAndTheAddressesOfASavedPage) {
     std::ofstream(sources.file("cili.yaml")) << demoDefinition("mirror.example");
     const CliRun result =
         run({"sources", "try", sources.file("cili.yaml"), "--page",
-             test::fixturesDir() + "/sources/cili_page.html", "--keyword", "电影"});
+             test::fixturesDir() + "/../../demo/pages/cili/list.html", "--keyword", "电影"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, kDemoRows);
     EXPECT_EQ(result.err,

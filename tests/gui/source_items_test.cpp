@@ -25,10 +25,12 @@ protected:
     SourceItems() {
         maker.route("/orvlune/banben.txt", FixtureResponse::page(gbk("★Orvanix★V2.5")));
         appServices(window).setMakerHost(maker.hostAndPort());
-        site.route("/cili/list.html",
-                   FixtureResponse::page(
-                       readWholeFile(fixturesDir() + "/sources/cili_page.html").value_or("")));
-        std::string definition = readWholeFile(fixturesDir() + "/sources/cili.yaml").value_or("");
+        site.route(
+            "/cili/list.html",
+            FixtureResponse::page(
+                readWholeFile(fixturesDir() + "/../../demo/pages/cili/list.html").value_or("")));
+        std::string definition =
+            readWholeFile(fixturesDir() + "/../../demo/sources/cili.yaml").value_or("");
         definition.replace(definition.find("127.0.0.1:8765"), 14, site.hostAndPort());
         std::ofstream(sources.file("cili.yaml")) << definition;
         std::ofstream(sources.file("broken.yaml")) << "id: broken\ntab: magnet\nnmae: x\n";
