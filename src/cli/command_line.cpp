@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/row_output.h"
+#include "search/row_export.h"
 #include "search/search_frame.h"
 #include "search/search_texts.h"
 #include "web/code_page.h"

@@ -34,46 +34,4 @@ void writeRowLine(std::ostream& out, const std::vector<std::string>& cells) {
     out << '\n';
 }
 
-std::string jsonString(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string literal = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                literal += "\\\"";
-                break;
-            case '\\':
-                literal += "\\\\";
-                break;
-            case '\n':
-                literal += "\\n";
-                break;
-            case '\r':
-                literal += "\\r";
-                break;
-            case '\t':
-                literal += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    literal += "\\u00";
-                    literal += hex[(c >> 4) & 0x0F];
-                    literal += hex[c & 0x0F];
-                } else {
-                    literal += c;
-                }
-        }
-    }
-    return literal + "\"";
-}
-
-void writeJsonRow(std::ostream& out, const std::vector<std::string>& captions,
-                  const std::vector<std::string>& cells) {
-    out << '{';
-    for (std::size_t i = 0; i < captions.size() && i < cells.size(); ++i) {
-        out << (i == 0 ? "" : ",") << jsonString(captions[i]) << ':' << jsonString(cells[i]);
-    }
-    out << "}\n";
-}
-
 }  // namespace orvanix

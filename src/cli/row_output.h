@@ -14,12 +14,4 @@ std::string escapeCell(std::string_view cell);
 // One line: the escaped cells joined by tabs, then LF.
 void writeRowLine(std::ostream& out, const std::vector<std::string>& cells);
 
-// A JSON string literal of UTF-8 text: quotes, backslashes and control characters
-// escaped, everything else as it is.
-std::string jsonString(std::string_view text);
-
-// One JSON Lines record: an object of the cells keyed by the captions, then LF.
-void writeJsonRow(std::ostream& out, const std::vector<std::string>& captions,
-                  const std::vector<std::string>& cells);
-
 }  // namespace orvanix

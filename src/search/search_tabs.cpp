@@ -34,10 +34,19 @@ constexpr const char* kShareColumns[] = {"序号", "文件名", "文件大小", 
 constexpr const char* kShoppingColumns[] = {"序号",     "商品名称", "原价",     "价格",    "销量",
                                             "店铺名称", "类型",     "商品地址", "图片地址"};
 
+constexpr ColumnKind kNetdiskKinds[] = {ColumnKind::number, ColumnKind::text, ColumnKind::text,
+                                        ColumnKind::size,   ColumnKind::date, ColumnKind::text};
+// The magnet and share lists: number, name, size, date, link.
+constexpr ColumnKind kFileKinds[] = {ColumnKind::number, ColumnKind::text, ColumnKind::size,
+                                     ColumnKind::date, ColumnKind::text};
+constexpr ColumnKind kShoppingKinds[] = {ColumnKind::number, ColumnKind::text,   ColumnKind::number,
+                                         ColumnKind::number, ColumnKind::number, ColumnKind::text,
+                                         ColumnKind::text,   ColumnKind::text,   ColumnKind::text};
+
 constexpr MenuItem kNetdiskMenu[] = {
-    {"打开网盘链接", RowAction::openLink},
-    {"", RowAction::separator},
-    {"清空所有项目", RowAction::clearList},
+    {"打开网盘链接", RowAction::openLink},     {"", RowAction::separator},
+    {"清空所有项目", RowAction::clearList},    {"", RowAction::separator},
+    {"复制所选链接", RowAction::copySelected}, {"导出列表…", RowAction::exportList},
 };
 constexpr MenuItem kMagnetMenu[] = {
     {"下载文件(必需安装迅雷或其它magnet工具)", RowAction::downloadMagnet},
@@ -45,18 +54,24 @@ constexpr MenuItem kMagnetMenu[] = {
     {"在线观看|复制链接并打开百度网盘离线下载后可在线观看", RowAction::watchOnline},
     {"", RowAction::separator},
     {"全部清空", RowAction::clearList},
+    {"", RowAction::separator},
+    {"复制所选链接", RowAction::copySelected},
+    {"导出列表…", RowAction::exportList},
 };
 constexpr MenuItem kShareMenu[] = {
-    {"打开", RowAction::openLink},
-    {"打开此用户网盘分享主页", RowAction::openSharerHome},
-    {"", RowAction::separator},
-    {"清空", RowAction::clearList},
+    {"打开", RowAction::openLink},        {"打开此用户网盘分享主页", RowAction::openSharerHome},
+    {"", RowAction::separator},           {"清空", RowAction::clearList},
+    {"", RowAction::separator},           {"复制所选链接", RowAction::copySelected},
+    {"导出列表…", RowAction::exportList},
 };
 constexpr MenuItem kShoppingMenu[] = {
     {"去淘宝看宝贝", RowAction::openGoods},
     {"加Q群买便宜拿返利", RowAction::contact},
     {"", RowAction::separator},
     {"清空宝贝", RowAction::clearList},
+    {"", RowAction::separator},
+    {"复制所选链接", RowAction::copySelected},
+    {"导出列表…", RowAction::exportList},
 };
 
 std::unique_ptr<SearchEngine> makeNetdisk(const EngineContext& context) {
@@ -101,6 +116,7 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .controls = {"编辑框_搜索的内容", "按钮_开始搜索_网盘搜索", "按钮_停止",
                      "超级列表框_检索内容", "组合框4", nullptr, "选择列表框_网盘资源"},
         .columns = kNetdiskColumns,
+        .columnKinds = kNetdiskKinds,
         .countLabel = "每个网盘检索条目:",
         .countItems = kCounts20,
         .modeItems = {},
@@ -122,6 +138,7 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .controls = {"编辑框_搜索的内容1", "按钮_开始搜索_磁链搜索", "按钮_停止1",
                      "超级列表框_磁链检索内容", "组合框1", "组合框_模式", nullptr},
         .columns = kMagnetColumns,
+        .columnKinds = kFileKinds,
         .countLabel = "搜索数量:",
         .countItems = kCounts20,
         .modeItems = kMagnetModes,
@@ -144,6 +161,7 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .controls = {"编辑框_搜索的内容2", "按钮_开始搜索_百度网盘搜索", "按钮_停止2",
                      "超级列表框_百度网盘检索内容", "组合框2", "组合框_百度云模式", nullptr},
         .columns = kShareColumns,
+        .columnKinds = kFileKinds,
         .countLabel = "搜索数量:",
         .countItems = kShareCounts,
         .modeItems = kShareModes,
@@ -166,6 +184,7 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .controls = {"编辑框_搜索的内容_购物", "按钮_开始搜索_购物", "按钮_停止3",
                      "超级列表框_商品搜索", "组合框3", nullptr, nullptr},
         .columns = kShoppingColumns,
+        .columnKinds = kShoppingKinds,
         .countLabel = "商品数:",
         .countItems = kShoppingCounts,
         .modeItems = {},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/netdisk_search.h"
+#include "search/result_keys.h"
 #include "search/search_frame.h"
 #include "search/shared_address.h"
 
@@ -34,6 +35,8 @@ enum class RowAction {
     openGoods,       // hide the picture preview, then open the row's link
     contact,         // the maker's contact link
     clearList,       // empty the list, row count "0"
+    copySelected,    // the selected rows' links to the clipboard, one per line
+    exportList,      // the shown rows to a CSV or JSON Lines file the user picks
 };
 
 struct MenuItem {
@@ -83,8 +86,9 @@ struct SearchTabInfo {
     const char* title;        // the tab's caption (UTF-8)
     const char* description;  // status part 5 while the page is shown (UTF-8)
     TabControls controls;
-    std::span<const char* const> columns;  // column captions (UTF-8), column 0 first
-    const char* countLabel;                // the caption before the count combo
+    std::span<const char* const> columns;     // column captions (UTF-8), column 0 first
+    std::span<const ColumnKind> columnKinds;  // how each column is ordered, column 0 first
+    const char* countLabel;                   // the caption before the count combo
     std::span<const ComboItem> countItems;
     std::span<const ComboItem> modeItems;  // empty: the tab has no mode combo
     std::string_view settingsSection;      // GBK section of config.ini

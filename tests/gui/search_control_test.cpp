@@ -384,7 +384,7 @@ TEST_F(SearchControlTest, OpenLinkOpensOnlyWebAddresses) {
 
     open->trigger();  // no row selected
     for (int row = 0; row < model.rowCount(); ++row) {
-        list(kNetdiskTab).setCurrentIndex(model.index(row, 0));
+        list(kNetdiskTab).setCurrentIndex(test::shownIndex(list(kNetdiskTab), row, 0));
         open->trigger();
     }
     EXPECT_EQ(shell.opened, (QStringList{links[0], links[1]}));

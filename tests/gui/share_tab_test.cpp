@@ -55,7 +55,7 @@ protected:
         list().rows().clear();
         const int row = list().rows().appendRow(u("1"));
         list().rows().setCell(row, kShareLink, link);
-        list().setCurrentIndex(list().rows().index(row, kShareLink));
+        list().setCurrentIndex(test::shownIndex(list(), row, kShareLink));
     }
 
     test::FakeShell::Log shell;

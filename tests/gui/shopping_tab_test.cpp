@@ -123,7 +123,7 @@ protected:
     }
     // A left click on row `row` (or on blank space below the rows for -1).
     void leftClick(int row) {
-        const QPoint at = row >= 0 ? list().visualRect(list().rows().index(row, 1)).center()
+        const QPoint at = row >= 0 ? list().visualRect(test::shownIndex(list(), row, 1)).center()
                                    : QPoint(20, list().viewport()->height() - 5);
         if (row < 0) list().setCurrentIndex({});
         QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at);
@@ -210,7 +210,7 @@ TEST_F(ShoppingTabTest, MenuOpensWebAddressesClearsAndHidesThePreview) {
         leftClick(0);
         // Clicks at one spot in quick succession can reach the list as a double
         // click, which does not select; the menu acts on the selected row.
-        list().setCurrentIndex(list().rows().index(0, 1));
+        list().setCurrentIndex(test::shownIndex(list(), 0, 1));
         preview().tick();
         shell = {};
         trigger("去淘宝看宝贝");

@@ -29,7 +29,7 @@ xdotool mousemove --window "$id" 370 58 click 1  # 开始搜索
 for _ in $(seq 200); do grep -q 'GET /search?' "$log" && break; sleep 0.05; done
 grep -q 'GET /search?' "$log" || { echo "FAIL: the search did not reach the server" >&2; exit 1; }
 sleep 0.5
-xdotool mousemove --window "$id" 200 122 click 1  # the first row
+xdotool mousemove --window "$id" 200 150 click 1  # the first row, below the filter strip
 for _ in $(seq 200); do grep -q 'GET /img/' "$log" && break; sleep 0.05; done
 grep -q 'GET /img/' "$log" || { echo "FAIL: no picture was asked for" >&2; exit 1; }
 xdotool mousemove --window "$id" 260 200

@@ -94,9 +94,14 @@ QWidget* searchPage(QTabWidget& tabs, const SearchTabInfo& tab, const char* labe
 }
 
 void reportList(QWidget* parent, const SearchTabInfo& tab, int x, int y, int w, int h) {
-    QStringList columns;
-    for (const char* caption : tab.columns) columns.append(u(caption));
-    auto* list = new ReportList(u(tab.controls.resultList), columns, parent);
+    ListColumns columns;
+    for (const char* caption : tab.columns) columns.captions.append(u(caption));
+    columns.kinds.assign(tab.columnKinds.begin(), tab.columnKinds.end());
+    columns.linkColumn = tab.linkColumn;
+    auto* list = new ReportList(u(tab.controls.resultList), std::move(columns), parent);
+    std::vector<int> searchHeaders;
+    for (const SortItem& sort : tab.sortItems) searchHeaders.push_back(sort.column);
+    list->setSearchHeaders(std::move(searchHeaders));
     TabControl::placeByDesign(list, QRect(x, y, w, h));
 }
 

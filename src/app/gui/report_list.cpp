@@ -1,83 +1,53 @@
 #include "app/gui/report_list.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "app/gui/list_filter_bar.h"
+#include "app/gui/row_view.h"
 
 namespace orvanix {
 
-RowModel::RowModel(QStringList columns, QObject* parent)
-    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+namespace {
 
-int RowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
+// Column headers with room above them for the filter strip: the table view puts
+// its rows below the header's height, so the strip, laid over the top of the
+// header, sits between the list's frame and the captions.
+class RoomyHeader : public QHeaderView {
+public:
+    explicit RoomyHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
-int RowModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-}
-
-QVariant RowModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-    return cell(index.row(), index.column());
-}
-
-QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    if (section < 0 || section >= columns_.size()) return {};
-    return columns_[section];
-}
-
-int RowModel::appendRow(const QString& first) {
-    const int row = static_cast<int>(rows_.size());
-    beginInsertRows({}, row, row);
-    QStringList cells;
-    cells.reserve(columns_.size());
-    cells.append(first);
-    for (qsizetype i = 1; i < columns_.size(); ++i) cells.append(QString());
-    rows_.push_back(std::move(cells));
-    endInsertRows();
-    return row;
-}
-
-void RowModel::appendRows(std::vector<QStringList> rows) {
-    if (rows.empty()) return;
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    for (QStringList& cells : rows) {
-        cells.resize(columns_.size());
-        rows_.push_back(std::move(cells));
+    QSize sizeHint() const override {
+        QSize size = QHeaderView::sizeHint();
+        size.setHeight(size.height() + ListFilterBar::kHeight);
+        return size;
     }
-    endInsertRows();
-}
 
-void RowModel::setCell(int row, int column, const QString& text) {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return;
-    rows_[row][column] = text;
-    const auto at = index(row, column);
-    emit dataChanged(at, at, {Qt::DisplayRole});
-}
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect.adjusted(0, ListFilterBar::kHeight, 0, 0),
+                                  logicalIndex);
+    }
+};
 
-QString RowModel::cell(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return {};
-    return rows_[row][column];
-}
+}  // namespace
 
-void RowModel::clear() {
-    if (rows_.empty()) return;
-    beginResetModel();
-    rows_.clear();
-    endResetModel();
-}
-
-ReportList::ReportList(const QString& name, QStringList columns, QWidget* parent)
-    : QTableView(parent), model_(new RowModel(std::move(columns), this)) {
+ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent)
+    : QTableView(parent),
+      model_(new RowModel(std::move(columns), this)),
+      view_(new RowView(*model_, this)) {
     setObjectName(name);
-    setModel(model_);
+    setHorizontalHeader(new RoomyHeader(this));
+    setModel(view_);
+    bar_ = new ListFilterBar(*view_, this);
     setShowGrid(false);
     setWordWrap(false);
     setAlternatingRowColors(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
@@ -90,20 +60,72 @@ ReportList::ReportList(const QString& name, QStringList columns, QWidget* parent
     horizontalHeader()->setDefaultSectionSize(100);
     horizontalHeader()->resizeSection(0, 48);
     if (model_->columnCount() > 2) horizontalHeader()->resizeSection(1, 220);  // names are long
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ReportList::headerClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ReportList::onHeaderClicked);
 }
 
 int ReportList::currentRow() const {
     const auto index = currentIndex();
-    return index.isValid() ? index.row() : -1;
+    return index.isValid() ? view_->modelRow(index.row()) : -1;
+}
+
+std::vector<int> ReportList::selectedRows() const {
+    std::vector<int> viewRows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        viewRows.push_back(index.row());
+    }
+    std::sort(viewRows.begin(), viewRows.end());
+    std::vector<int> rows;
+    rows.reserve(viewRows.size());
+    for (const int row : viewRows) rows.push_back(view_->modelRow(row));
+    return rows;
+}
+
+std::vector<int> ReportList::shownRows() const {
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(view_->rowCount()));
+    for (int row = 0; row < view_->rowCount(); ++row) rows.push_back(view_->modelRow(row));
+    return rows;
+}
+
+void ReportList::orderBy(int column, Qt::SortOrder order) {
+    orderColumn_ = column;
+    order_ = order;
+    view_->orderBy(column, order);
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    if (column >= 0) horizontalHeader()->setSortIndicator(column, order);
+}
+
+void ReportList::onHeaderClicked(int column) {
+    if (std::find(searchHeaders_.begin(), searchHeaders_.end(), column) != searchHeaders_.end()) {
+        orderBy(-1, Qt::AscendingOrder);
+    } else if (column == orderColumn_) {
+        orderBy(column, order_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+    } else {
+        orderBy(column, Qt::AscendingOrder);
+    }
+    emit headerClicked(column);
+}
+
+void ReportList::updateGeometries() {
+    QTableView::updateGeometries();
+    if (!bar_) return;  // while the view is being made
+    bar_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(),
+                      ListFilterBar::kHeight);
+    bar_->raise();
 }
 
 void ReportList::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton) {
-        // A right click also selects the row under the pointer, as report lists do.
+        // A right click also makes the row under the pointer current, as report
+        // lists do; a right click inside the selection keeps the selection.
         const auto index = indexAt(event->position().toPoint());
-        if (index.isValid()) setCurrentIndex(index);
+        if (!index.isValid()) return;
+        if (selectionModel()->isRowSelected(index.row(), {})) {
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        } else {
+            setCurrentIndex(index);
+        }
     }
 }
 
@@ -111,6 +133,15 @@ void ReportList::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton) emit rightClicked();
     if (event->button() == Qt::LeftButton) emit leftClicked();
+}
+
+void ReportList::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 }  // namespace orvanix

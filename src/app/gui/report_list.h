@@ -1,47 +1,44 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QStringList>
 #include <QTableView>
 #include <vector>
 
+#include "app/gui/row_model.h"
+
 namespace orvanix {
 
-// The rows of one report list: plain text cells, appended at the end.
-class RowModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit RowModel(QStringList columns, QObject* parent = nullptr);
+class ListFilterBar;
+class RowView;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    // Appends a row whose first cell is `first`; returns its index.
-    int appendRow(const QString& first);
-    // Appends whole rows at once; each is cut or padded to the list's columns.
-    void appendRows(std::vector<QStringList> rows);
-    // Sets one cell; a row or column out of range is ignored.
-    void setCell(int row, int column, const QString& text);
-    QString cell(int row, int column) const;
-    void clear();
-
-private:
-    QStringList columns_;
-    std::vector<QStringList> rows_;
-};
-
-// A report-style list: column headers, whole-row selection, one model. A table
-// view, which takes appended rows without laying out the rows before them again.
+// A report-style list: column headers, whole-row selection (several rows with
+// Shift and Ctrl), one model. A table view, which takes appended rows without
+// laying out the rows before them again. Above its headers a strip filters the
+// rows and merges repeats; a click on a header orders the rows by that column,
+// another click reverses it.
 class ReportList : public QTableView {
     Q_OBJECT
 public:
-    ReportList(const QString& name, QStringList columns, QWidget* parent);
+    ReportList(const QString& name, ListColumns columns, QWidget* parent);
 
+    // The rows as they came.
     RowModel& rows() { return *model_; }
-    // The selected row, or -1.
+    // What is shown of them.
+    RowView& view() { return *view_; }
+    ListFilterBar& filterBar() { return *bar_; }
+
+    // The model row of the current row, or -1.
     int currentRow() const;
+    // The model rows of the selected rows, in the order they are shown.
+    std::vector<int> selectedRows() const;
+    // The model rows shown, in the order they are shown.
+    std::vector<int> shownRows() const;
+
+    // Headers whose click does something else than ordering the rows here; such
+    // a click shows the rows in the order they came again.
+    void setSearchHeaders(std::vector<int> columns) { searchHeaders_ = std::move(columns); }
+    // Orders the shown rows by a column (-1: as they came).
+    void orderBy(int column, Qt::SortOrder order);
+    int orderColumn() const { return orderColumn_; }
 
 signals:
     // A right click anywhere in the list's client area.
@@ -50,13 +47,24 @@ signals:
     void leftClicked();
     // A click on a column header, with its 0-based index.
     void headerClicked(int column);
+    // Ctrl+C (the platform's copy keys) in the list.
+    void copyRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    void onHeaderClicked(int column);
+
     RowModel* model_;
+    RowView* view_;
+    ListFilterBar* bar_ = nullptr;
+    std::vector<int> searchHeaders_;
+    int orderColumn_ = -1;
+    Qt::SortOrder order_ = Qt::AscendingOrder;
 };
 
 }  // namespace orvanix

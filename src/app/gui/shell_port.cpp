@@ -1,9 +1,10 @@
 #include "app/gui/shell_port.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QGuiApplication>
+#include <QFileDialog>
 #include <QUrl>
 
 namespace orvanix {
@@ -13,11 +14,15 @@ void DesktopShell::open(const QString& address) {
 }
 
 void DesktopShell::setClipboardText(const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
+    QApplication::clipboard()->setText(text);
 }
 
 QPoint DesktopShell::pointerPosition() {
     return QCursor::pos();
+}
+
+QString DesktopShell::saveFileName(const QString& title, const QString& filters) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, QString(), filters);
 }
 
 }  // namespace orvanix

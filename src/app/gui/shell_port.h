@@ -14,6 +14,9 @@ public:
     virtual void open(const QString& address) = 0;
     virtual void setClipboardText(const QString& text) = 0;
     virtual QPoint pointerPosition() = 0;
+    // The file the user picks to save into (a file dialog with `filters`, as
+    // "Name (*.ext);;..."); empty when the user cancels.
+    virtual QString saveFileName(const QString& title, const QString& filters) = 0;
 };
 
 // The real desktop.
@@ -22,6 +25,7 @@ public:
     void open(const QString& address) override;
     void setClipboardText(const QString& text) override;
     QPoint pointerPosition() override;
+    QString saveFileName(const QString& title, const QString& filters) override;
 };
 
 }  // namespace orvanix

@@ -6,6 +6,7 @@
 #include "app/gui/main_window.h"
 #include "search/gui/goods_preview.h"
 #include "search/gui/link_opening.h"
+#include "search/gui/list_export.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
 #include "web/endpoints.h"
@@ -63,6 +64,12 @@ void perform(MainWindow& window, ReportList& list, const SearchTabInfo& tab, Row
             list.rows().clear();
             window.statusBar().setPart(kRowCountPart, QStringLiteral("0"));
             break;
+        case RowAction::copySelected:
+            window.shell().setClipboardText(selectedLinks(list, tab.linkColumn));
+            break;
+        case RowAction::exportList:
+            exportListAsked(window, list);
+            break;
         case RowAction::separator:
             break;
     }
@@ -82,6 +89,9 @@ void attachRowMenu(MainWindow& window, const SearchTabInfo& tab) {
         QObject::connect(action, &QAction::triggered, &window,
                          [&window, &list, &tab, what] { perform(window, list, tab, what); });
     }
+    QObject::connect(&list, &ReportList::copyRequested, &window, [&window, &list, &tab] {
+        window.shell().setClipboardText(selectedLinks(list, tab.linkColumn));
+    });
 }
 
 }  // namespace orvanix

@@ -1,0 +1,63 @@
+#include "app/gui/list_filter_bar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/gui/row_view.h"
+
+namespace orvanix {
+
+ListFilterBar::ListFilterBar(RowView& view, QWidget* parent)
+    : QWidget(parent),
+      view_(view),
+      filter_(new QLineEdit(this)),
+      count_(new QLabel(this)),
+      merge_(new QCheckBox(QStringLiteral("合并重复"), this)) {
+    setObjectName(QStringLiteral("筛选栏"));
+    setAutoFillBackground(true);
+    filter_->setObjectName(QStringLiteral("筛选"));
+    filter_->setAccessibleName(QStringLiteral("筛选"));
+    filter_->setPlaceholderText(QStringLiteral("筛选结果"));
+    filter_->setClearButtonEnabled(true);
+    count_->setObjectName(QStringLiteral("筛选计数"));
+    merge_->setObjectName(QStringLiteral("合并重复"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(filter_, 1);
+    layout->addWidget(count_);
+    layout->addSpacing(8);
+    layout->addWidget(merge_);
+
+    connect(filter_, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        view_.setFilterWords(typed);
+        showCount();
+    });
+    connect(merge_, &QCheckBox::toggled, this, [this](bool on) {
+        view_.setMergeRepeats(on);
+        showCount();
+    });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(&view_, signal, this, &ListFilterBar::showCount);
+    }
+    connect(&view_, &QAbstractItemModel::modelReset, this, &ListFilterBar::showCount);
+    connect(&view_, &QAbstractItemModel::layoutChanged, this, &ListFilterBar::showCount);
+    showCount();
+}
+
+QString ListFilterBar::countText(int shown, int all, int merged) {
+    QString text = QStringLiteral("显示 %1 / %2").arg(shown).arg(all);
+    if (merged > 0) text += QStringLiteral("（已合并 %1 条重复）").arg(merged);
+    return text;
+}
+
+void ListFilterBar::showCount() {
+    // None while the list is being taken down.
+    const auto* rows = qobject_cast<const RowModel*>(view_.sourceModel());
+    if (!rows) return;
+    count_->setText(countText(view_.rowCount(), rows->rowCount(),
+                              view_.mergesRepeats() ? rows->repeatedRows() : 0));
+}
+
+}  // namespace orvanix

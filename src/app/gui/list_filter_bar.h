@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace orvanix {
+
+class RowView;
+
+// The strip at the top of a report list: the filter box "筛选", the count
+// "显示 N / M" and the check box "合并重复". It drives the list's RowView.
+class ListFilterBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 28;
+
+    ListFilterBar(RowView& view, QWidget* parent);
+
+    QLineEdit& filterBox() { return *filter_; }
+    QCheckBox& mergeBox() { return *merge_; }
+    QLabel& countLabel() { return *count_; }
+
+    // "显示 N / M", and how many repeats are hidden while merging.
+    static QString countText(int shown, int all, int merged);
+
+private:
+    void showCount();
+
+    RowView& view_;
+    QLineEdit* filter_;
+    QLabel* count_;
+    QCheckBox* merge_;
+};
+
+}  // namespace orvanix

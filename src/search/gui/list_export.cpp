@@ -1,0 +1,48 @@
+#include "search/gui/list_export.h"
+
+#include <QFile>
+#include <cstring>
+
+#include "app/gui/app_services.h"
+#include "app/gui/main_window.h"
+#include "app/gui/report_list.h"
+#include "app/whole_file.h"
+#include "search/row_export.h"
+
+namespace orvanix {
+
+QString selectedLinks(ReportList& list, int linkColumn) {
+    QStringList links;
+    for (const int row : list.selectedRows()) links.append(list.rows().cell(row, linkColumn));
+    return links.join(QLatin1Char('\n'));
+}
+
+int exportShownRows(ReportList& list, const QString& path) {
+    const RowModel& rows = list.rows();
+    std::vector<std::string> captions;
+    for (const QString& caption : rows.columns().captions) captions.push_back(caption.toStdString());
+    std::vector<std::vector<std::string>> shown;
+    for (const int row : list.shownRows()) {
+        std::vector<std::string>& cells = shown.emplace_back();
+        for (const QString& cell : rows.cells(row)) cells.push_back(cell.toStdString());
+    }
+    const bool json = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ||
+                      path.endsWith(QStringLiteral(".jsonl"), Qt::CaseInsensitive);
+    const std::string text =
+        exportText(json ? ExportFormat::jsonLines : ExportFormat::csv, captions, shown);
+    return replaceWholeFile(replacedFile(QFile::encodeName(path).toStdString()), text);
+}
+
+void exportListAsked(MainWindow& window, ReportList& list) {
+    const QString path = window.shell().saveFileName(
+        QStringLiteral("导出列表"),
+        QStringLiteral("CSV 表格 (*.csv);;JSON Lines (*.json *.jsonl)"));
+    if (path.isEmpty()) return;
+    if (const int error = exportShownRows(list, path); error != 0) {
+        appServices(window).messages().inform(
+            QStringLiteral("导出列表"), QStringLiteral("无法写入文件：%1\n%2")
+                                            .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+}
+
+}  // namespace orvanix

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanix {
+
+// The words typed into a result filter, and which rows they keep: a row stays
+// when every word is found in one of its cells. ASCII letters match either case;
+// everything else (Chinese among it) matches as it is.
+class RowFilter {
+public:
+    RowFilter() = default;
+    // Words are separated by blanks, tabs and the ideographic space.
+    explicit RowFilter(std::u16string_view typed);
+
+    // No words: every row stays.
+    bool empty() const { return words_.empty(); }
+    bool matches(std::span<const std::u16string_view> cells) const;
+
+private:
+    std::vector<std::u16string> words_;  // ASCII letters in lower case
+};
+
+// Whether `text` holds `lowerWord` (ASCII letters in lower case), ASCII case ignored.
+bool containsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lowerWord);
+
+}  // namespace orvanix

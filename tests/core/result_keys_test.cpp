@@ -1,0 +1,97 @@
+// Sort keys of result cells, and the filter words of a result list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "search/result_keys.h"
+#include "search/row_filter.h"
+
+namespace orvanix {
+namespace {
+
+struct KeyCase {
+    ColumnKind kind;
+    const char16_t* cell;
+    double key;  // -1: no value
+};
+
+const KeyCase kKeys[] = {
+    {ColumnKind::number, u"17", 17},
+    {ColumnKind::number, u"1,234", 1234},
+    {ColumnKind::number, u"39.90", 39.9},
+    {ColumnKind::number, u"1.2万人付款", 12000},
+    {ColumnKind::number, u"5000+", 5000},
+    {ColumnKind::number, u"未提供", -1},
+    {ColumnKind::number, u"", -1},
+    {ColumnKind::size, u"1.2 GB", 1.2 * 1024 * 1024 * 1024},
+    {ColumnKind::size, u"700 MB", 700.0 * 1024 * 1024},
+    {ColumnKind::size, u"1.5G", 1.5 * 1024 * 1024 * 1024},
+    {ColumnKind::size, u"<b>2.5 GB</b> ", 2.5 * 1024 * 1024 * 1024},
+    {ColumnKind::size, u"3 kb", 3 * 1024},
+    {ColumnKind::size, u"512", 512},
+    {ColumnKind::size, u"未提供", -1},
+    {ColumnKind::date, u"1970-01-02", 1},
+    {ColumnKind::date, u"2000-03-01", 11017},
+    {ColumnKind::date, u"<2021-12-31", 18992},
+    {ColumnKind::date, u"2022-01-02 12:00", 18994.5},
+    {ColumnKind::date, u"2019/05/01", 18017},
+    {ColumnKind::date, u"2019年5月1日", 18017},
+    {ColumnKind::date, u"2019-13-01", -1},
+    {ColumnKind::date, u"未提供", -1},
+    {ColumnKind::text, u"anything 12", -1},
+};
+
+TEST(SortKeyTest, EachKindOfCellGivesItsValue) {
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        const KeyCase& c = kKeys[i];
+        const double key = sortKey(c.kind, c.cell);
+        if (c.key < 0) {
+            EXPECT_TRUE(isMissingKey(key)) << "case " << i;
+        } else {
+            EXPECT_DOUBLE_EQ(key, c.key) << "case " << i;
+        }
+    }
+}
+
+TEST(SortKeyTest, MissingValuesComeLastEitherWay) {
+    const double missing = sortKey(ColumnKind::size, u"未提供");
+    std::vector<double> keys{3, missing, 1, 2, missing};
+    for (const bool descending : {false, true}) {
+        std::stable_sort(keys.begin(), keys.end(), [descending](double a, double b) {
+            return compareKeys(a, b, descending) < 0;
+        });
+        const std::vector<double> values(keys.begin(), keys.begin() + 3);
+        EXPECT_EQ(values, descending ? std::vector<double>({3, 2, 1})
+                                     : std::vector<double>({1, 2, 3}));
+        EXPECT_TRUE(isMissingKey(keys[3]) && isMissingKey(keys[4]));
+    }
+}
+
+TEST(RowFilterTest, EveryWordMustBeInSomeCell) {
+    const std::u16string_view row[] = {u"1", u"Big Buck Bunny 中文字幕", u"2.5 GB",
+                                       u"magnet:?xt=urn:btih:ABC"};
+    struct {
+        const char16_t* typed;
+        bool kept;
+    } const cases[] = {
+        {u"", true},           {u"   ", true},          {u"bunny", true},
+        {u"BUNNY big", true},  {u"中文", true},         {u"字幕\u3000gb", true},
+        {u"bunny 英文", false}, {u"btih:abc", true},    {u"bunnyx", false},
+        {u"ＢＵＮＮＹ", false},  // full-width letters are not ASCII: matched as they are
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(RowFilter(cases[i].typed).matches(row), cases[i].kept) << "case " << i;
+    }
+    EXPECT_TRUE(RowFilter(u" \t").empty());
+}
+
+TEST(RowFilterTest, OnlyAsciiLettersIgnoreCase) {
+    EXPECT_TRUE(containsIgnoringAsciiCase(u"ABCdef", u"cde"));
+    EXPECT_FALSE(containsIgnoringAsciiCase(u"Ä", u"ä"));
+    EXPECT_FALSE(containsIgnoringAsciiCase(u"ab", u"abc"));
+    EXPECT_TRUE(containsIgnoringAsciiCase(u"", u""));
+}
+
+}  // namespace
+}  // namespace orvanix
