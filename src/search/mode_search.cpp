@@ -9,6 +9,7 @@ void ModeSearch::prepare(SearchPort& port) {
     nextSource_ = 0;
     pages_ = 0;
     page_ = 0;
+    pagesBefore_ = 0;
 }
 
 std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
@@ -20,6 +21,7 @@ std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
         source_ = candidate;
         const SourceDefinition& source = running();
         if (!source.description.empty()) port.setStatus(kDescriptionPart, source.description);
+        pagesBefore_ += pages_;
         pages_ = source.pageCount(count_);
         page_ = 0;
     }

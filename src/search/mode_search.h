@@ -28,6 +28,8 @@ public:
     FetchRoute fetchRoute() const override;
     bool firstPageFirst() const override;
     int delayMs() const override;
+    // The pages of the sources run so far; a source the mode names later adds its own.
+    int plannedPages() const override { return pagesBefore_ + pages_; }
 
 private:
     const SourceDefinition& running() const;
@@ -38,6 +40,7 @@ private:
     int source_ = 0;      // the source that runs
     int pages_ = 0;
     int page_ = 0;
+    int pagesBefore_ = 0;  // of the sources that ran before this one
 };
 
 }  // namespace orvanix

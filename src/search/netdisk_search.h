@@ -46,6 +46,7 @@ public:
     const RecordRule& records() const override { return source_.definition->records; }
     FetchRoute fetchRoute() const override { return source_.definition->route; }
     int delayMs() const override { return source_.definition->delayMs; }
+    int plannedPages() const override { return static_cast<int>(sites_.size()); }
 
 private:
     BoundSource source_;

@@ -9,8 +9,8 @@ namespace orvanix {
 namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
-constexpr char16_t kTenThousand = u'\u4E07';       // 万
-constexpr char16_t kHundredMillion = u'\u4EBF';    // 亿
+constexpr char16_t kTenThousand = u'\u4E07';     // 万
+constexpr char16_t kHundredMillion = u'\u4EBF';  // 亿
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';

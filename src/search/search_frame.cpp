@@ -82,10 +82,41 @@ std::string fetchPageBody(FetchRoute route, std::string_view address, const Stop
 
 namespace {
 
+// Pages listed of pages planned, shown on the tab as they change.
+class Progress {
+public:
+    Progress(const SearchEngine& engine, SearchPort& port) : engine_(engine), port_(port) {}
+    // More pages may be planned now.
+    void planned() {
+        const int planned = engine_.plannedPages();
+        // Each showing is a request to the window: only when something changed.
+        if (done_ == shownDone_ && planned == shownPlanned_) return;
+        shownDone_ = done_;
+        shownPlanned_ = planned;
+        port_.showProgress(done_, planned);
+    }
+    void listed() {
+        ++done_;
+        planned();
+    }
+
+private:
+    const SearchEngine& engine_;
+    SearchPort& port_;
+    int done_ = 0;
+    int shownDone_ = -1, shownPlanned_ = -2;
+};
+
+// What the pages of one search count as they are listed.
+struct PageTally {
+    SourceHealth health;
+    Progress progress;
+};
+
 // Cuts one fetched page and lists its records. Returns false once stopped.
 bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request, std::string_view body, std::string_view failure,
-              SourceHealth& health, std::string_view answeredAt = {}) {
+              PageTally& tally, std::string_view answeredAt = {}) {
     if (stop.stopRequested()) return false;
     const std::vector<std::string> records = engine.cutRecords(textFromBuffer(body));
     std::vector<RowCells> rows;
@@ -97,8 +128,10 @@ bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     // Numbered from the rows present when the page is added, so a list emptied
     // meanwhile starts again from 1.
     if (!rows.empty()) port.addPage(rows);
-    health.countPage(answeredAt.empty() ? std::string_view(request.address) : answeredAt, failure,
-                     static_cast<int>(rows.size()));
+    tally.health.countPage(answeredAt.empty() ? std::string_view(request.address) : answeredAt,
+                           failure, static_cast<int>(rows.size()));
+    if (stop.stopRequested()) return false;
+    tally.progress.listed();
     return !stop.stopRequested();
 }
 
@@ -121,12 +154,12 @@ std::string askMirrors(FetchRoute route, const PageRequest& request, std::string
 
 // Fetches, cuts and lists one page. Returns false once stopped.
 bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-              const PageRequest& request, SourceHealth& health) {
+              const PageRequest& request, PageTally& tally) {
     std::string failure;
     std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop, failure);
-    const std::string address =
-        askMirrors(engine.fetchRoute(), request, request.address, stop, body, failure, health);
-    return listBody(engine, port, stop, request, body, failure, health, address);
+    const std::string address = askMirrors(engine.fetchRoute(), request, request.address, stop,
+                                           body, failure, tally.health);
+    return listBody(engine, port, stop, request, body, failure, tally, address);
 }
 
 // The tab's controls as they were at the first read: the parallel run asks for
@@ -160,6 +193,8 @@ public:
     void setStatus(int part, std::string_view text) override { tab_.setStatus(part, text); }
     void enableStart() override { tab_.enableStart(); }
     void showHealth(std::span<const std::string> lines) override { tab_.showHealth(lines); }
+    void showProgress(int done, int planned) override { tab_.showProgress(done, planned); }
+    void endProgress() override { tab_.endProgress(); }
 
 private:
     SearchPort& tab_;
@@ -172,7 +207,7 @@ private:
 // is listed when it and every page before it are in. Returns false once stopped.
 bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& stop,
                      std::span<const PageRequest> requests, const FetchSettings& fetch,
-                     SourceHealth& health) {
+                     PageTally& tally) {
     struct Arrived {
         std::string body;
         std::string failure;
@@ -199,7 +234,7 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
         while (listing && next < requests.size() && arrived[next]) {
             const Arrived page = std::move(*arrived[next]);
             arrived[next].reset();
-            listing = listBody(engine, port, stop, requests[next], page.body, page.failure, health,
+            listing = listBody(engine, port, stop, requests[next], page.body, page.failure, tally,
                                page.answeredAt);
             ++next;
         }
@@ -226,7 +261,7 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
         if (!forMirrors[page] || stop.stopRequested()) continue;
         Arrived& got = *forMirrors[page];
         got.answeredAt = askMirrors(engine.fetchRoute(), requests[page], requests[page].address,
-                                    stop, got.body, got.failure, health);
+                                    stop, got.body, got.failure, tally.health);
         arrived[page] = std::move(got);
         listArrived();
     }
@@ -243,23 +278,24 @@ void waitUnlessStopped(int ms, const StopToken& stop) {
 
 // The pages one after another, each asked for when the one before is listed.
 bool listPagesInTurn(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-                     SourceHealth& health) {
+                     PageTally& tally) {
     bool first = true;
     while (!stop.stopRequested()) {
         const std::optional<PageRequest> request = engine.nextPage(port);
         if (stop.stopRequested()) return false;
         if (!request) return true;
+        tally.progress.planned();
         if (!first) waitUnlessStopped(engine.delayMs(), stop);
         first = false;
         if (stop.stopRequested()) return false;
-        if (!listPage(engine, port, stop, *request, health)) return false;
+        if (!listPage(engine, port, stop, *request, tally)) return false;
     }
     return false;
 }
 
 // All the pages, read once, then fetched at the same time.
 bool listPagesInParallel(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-                         const FetchSettings& fetch, SourceHealth& health) {
+                         const FetchSettings& fetch, PageTally& tally) {
     std::vector<PageRequest> requests;
     while (!stop.stopRequested()) {
         std::optional<PageRequest> request = engine.nextPage(port);
@@ -267,12 +303,13 @@ bool listPagesInParallel(SearchEngine& engine, SearchPort& port, const StopToken
         requests.push_back(std::move(*request));
     }
     if (stop.stopRequested()) return false;
+    if (!requests.empty()) tally.progress.planned();
     std::span<const PageRequest> rest = requests;
     if (engine.firstPageFirst() && !rest.empty()) {
-        if (!listPage(engine, port, stop, rest.front(), health)) return false;
+        if (!listPage(engine, port, stop, rest.front(), tally)) return false;
         rest = rest.subspan(1);
     }
-    return listPagesAtOnce(engine, port, stop, rest, fetch, health);
+    return listPagesAtOnce(engine, port, stop, rest, fetch, tally);
 }
 
 }  // namespace
@@ -284,15 +321,16 @@ void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     ReadOncePort readOnce(port);
     SearchPort& controls = fetch.isParallel() ? readOnce : port;
     engine.prepare(controls);
-    SourceHealth health;
+    PageTally tally{{}, Progress(engine, port)};
     const bool ended = fetch.isParallel()
-                           ? listPagesInParallel(engine, controls, stop, fetch, health)
-                           : listPagesInTurn(engine, controls, stop, health);
+                           ? listPagesInParallel(engine, controls, stop, fetch, tally)
+                           : listPagesInTurn(engine, controls, stop, tally);
     if (!ended || stop.stopRequested()) return;
+    port.endProgress();
     port.setStatus(kStatusPart, search_text::kFinished);
     port.enableStart();
     port.setStatus(kRowCountPart, std::to_string(port.rowCount()));
-    port.showHealth(health.lines());
+    port.showHealth(tally.health.lines());
 }
 
 }  // namespace orvanix

@@ -82,6 +82,9 @@ public:
     virtual std::vector<std::string> cutRecords(std::string_view page) const;
     // The cells of one record; by default filled by the field rules of records().
     virtual RowCells rowOf(std::string_view record, const PageRequest& request) const;
+    // The pages the search fetches, as far as known after the last nextPage;
+    // -1 when the engine cannot tell.
+    virtual int plannedPages() const { return -1; }
 };
 
 // A search worker's whole run: empties the list, fetches and cuts page after page,

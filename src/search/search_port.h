@@ -46,6 +46,14 @@ public:
     virtual void enableStart() = 0;
     // After the end steps: how each host of the search did, one line per host (GBK).
     virtual void showHealth(std::span<const std::string> lines) = 0;
+    // How far the search has come: pages listed of the pages planned so far
+    // (planned -1: not known yet). A side without a progress display ignores it.
+    virtual void showProgress(int done, int planned) {
+        (void)done;
+        (void)planned;
+    }
+    // The search has ended: no progress to show any more.
+    virtual void endProgress() {}
 };
 
 }  // namespace orvanix

@@ -45,6 +45,7 @@ public:
     // The site's cookies come with the first page's reply.
     bool firstPageFirst() const override { return source_->firstPageFirst; }
     int delayMs() const override { return source_->delayMs; }
+    int plannedPages() const override { return pages_; }
 
 private:
     SourcePointer source_;

@@ -62,8 +62,8 @@ TEST(SortKeyTest, MissingValuesComeLastEitherWay) {
             return compareKeys(a, b, descending) < 0;
         });
         const std::vector<double> values(keys.begin(), keys.begin() + 3);
-        EXPECT_EQ(values, descending ? std::vector<double>({3, 2, 1})
-                                     : std::vector<double>({1, 2, 3}));
+        EXPECT_EQ(values,
+                  descending ? std::vector<double>({3, 2, 1}) : std::vector<double>({1, 2, 3}));
         EXPECT_TRUE(isMissingKey(keys[3]) && isMissingKey(keys[4]));
     }
 }
@@ -75,10 +75,10 @@ TEST(RowFilterTest, EveryWordMustBeInSomeCell) {
         const char16_t* typed;
         bool kept;
     } const cases[] = {
-        {u"", true},           {u"   ", true},          {u"bunny", true},
-        {u"BUNNY big", true},  {u"中文", true},         {u"字幕\u3000gb", true},
-        {u"bunny 英文", false}, {u"btih:abc", true},    {u"bunnyx", false},
-        {u"ＢＵＮＮＹ", false},  // full-width letters are not ASCII: matched as they are
+        {u"", true},        {u"   ", true},          {u"bunny", true},       {u"BUNNY big", true},
+        {u"中文", true},    {u"字幕\u3000gb", true}, {u"bunny 英文", false}, {u"btih:abc", true},
+        {u"bunnyx", false}, {u"ＢＵＮＮＹ", false},  // full-width letters are not ASCII: matched as
+                                                     // they are
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(RowFilter(cases[i].typed).matches(row), cases[i].kept) << "case " << i;

@@ -2,9 +2,9 @@
 // back with Qt's JSON parser), and the whole-file replacement they go through.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 

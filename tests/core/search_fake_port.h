@@ -77,6 +77,20 @@ public:
         for (const std::string& line : lines) health_.push_back(gbkToUtf8(line));
     }
 
+    void showProgress(int done, int planned) override {
+        std::lock_guard lock(mutex_);
+        progress_.push_back(std::to_string(done) + "/" + std::to_string(planned));
+    }
+    void endProgress() override {
+        std::lock_guard lock(mutex_);
+        progress_.push_back("end");
+    }
+    // "DONE/PLANNED" for each progress shown, "end" when it ended.
+    std::vector<std::string> progress() const {
+        std::lock_guard lock(mutex_);
+        return progress_;
+    }
+
     // The health lines of the last search that ended, UTF-8.
     std::vector<std::string> health() const {
         std::lock_guard lock(mutex_);
@@ -107,6 +121,7 @@ private:
     std::string keyword_;
     std::string count_;
     std::vector<std::string> checked_;
+    std::vector<std::string> progress_;
     mutable std::mutex mutex_;
     std::vector<Row> rows_;
     std::vector<std::string> log_;

@@ -26,6 +26,7 @@ public:
         return PageRequest{base_ + "/p" + std::to_string(next_), "page" + std::to_string(next_)};
     }
     const RecordRule& records() const override { return kRule; }
+    int plannedPages() const override { return pages_; }
 
 private:
     static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"},
@@ -59,6 +60,15 @@ TEST_F(SearchFrameTest, PagesAreNumberedFromTheRowsPresentWhenTheyAreCut) {
     EXPECT_EQ(port.rows(),
               (std::vector<Row>{{"1", "c", "page2"}, {"2", "", "page2"}, {"3", "e", "page3"}}));
     EXPECT_EQ(port.log().back(), "status 3 3");
+    EXPECT_EQ(port.progress(), (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3", "end"}));
+}
+
+TEST_F(SearchFrameTest, ProgressInParallelCountsPagesAsTheyAreListed) {
+    server.route("/p2", test::FixtureResponse::page("<li><b>c</b></li>"));
+    PagesEngine engine(server.baseUrl(), 3);
+    runSearch(engine, port, *stop, FetchSettings{.parallel = 3, .perHost = 3});
+    EXPECT_EQ(port.rows().size(), 4u);
+    EXPECT_EQ(port.progress(), (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3", "end"}));
 }
 
 TEST_F(SearchFrameTest, StopDuringAFetchListsNothingMoreAndSkipsTheEndSteps) {
@@ -71,6 +81,8 @@ TEST_F(SearchFrameTest, StopDuringAFetchListsNothingMoreAndSkipsTheEndSteps) {
     EXPECT_EQ(port.rows(), (std::vector<Row>{{"1", "a", "page1"}, {"2", "b", "page1"}}));
     EXPECT_EQ(port.log(), (std::vector<std::string>{"clear", "row 1", "row 2"}));
     EXPECT_EQ(server.requests().size(), 2u);
+    // Stopped half-way: the window hides the progress itself, the worker says no more.
+    EXPECT_EQ(port.progress(), (std::vector<std::string>{"0/3", "1/3"}));
 }
 
 TEST_F(SearchFrameTest, StopWhileAPageIsCutAddsNothingOfThatPage) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,6 +118,46 @@ TEST_F(MagnetTabTest, SwitchingToDhtDuringTheBtRunListsBothSources) {
     EXPECT_TRUE(control<QPushButton>("按钮_开始搜索_磁链搜索")->isEnabled());
 }
 
+TEST_F(MagnetTabTest, TheProgressBarShowsPagesDoneOfPlannedUntilTheSearchEndsOrStops) {
+    QProgressBar* bar = window.control<QProgressBar>(u("搜索进度"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->accessibleName(), u("搜索进度"));
+    EXPECT_FALSE(bar->isVisible());
+    window.show();
+    control<QLineEdit>("编辑框_搜索的内容1")->setText(u("中"));
+    control<QComboBox>("组合框_模式")->setCurrentIndex(1);  // DHT: 10 a page
+    control<QComboBox>("组合框1")->setCurrentIndex(1);      // "40": 4 pages
+    for (const bool stopHalfWay : {false, true}) {
+        SCOPED_TRACE(stopHalfWay ? "stopped" : "ended");
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        dht.route("/search/%E4%B8%AD/1", served("dht_page1.html"));
+        dht.route("/search/%E4%B8%AD/2", [released](const test::RecordedRequest&) {
+            released.wait_for(20s);
+            return served("dht_page2.html");
+        });
+        dht.route("/search/%E4%B8%AD/3", served("no_records.html"));
+        dht.route("/search/%E4%B8%AD/4", served("no_records.html"));
+        control<QPushButton>("按钮_开始搜索_磁链搜索")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 1; }, 10000));
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->maximum(), 4);
+        EXPECT_EQ(status(1), u("正在搜索中。。。。"));
+        if (stopHalfWay) {
+            control<QPushButton>("按钮_停止1")->click();
+            EXPECT_FALSE(bar->isVisible());
+        }
+        release.set_value();
+        ASSERT_TRUE(QTest::qWaitFor([] { return SearchControl::runningWorkers() == 0; }, 10000));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_EQ(status(1), stopHalfWay ? u("搜索已停止") : u("搜索完成"));
+        if (!stopHalfWay) {
+            EXPECT_EQ(bar->value(), 4);
+        }
+    }
+}
+
 TEST_F(MagnetTabTest, MenuItemsActOnTheSelectedLink) {
     const QString home = netdiskHomeAddress(endpoints());
     struct Case {
@@ -141,7 +182,7 @@ TEST_F(MagnetTabTest, MenuItemsActOnTheSelectedLink) {
         if (c.link) {
             const int row = list().rows().appendRow(u("2"));
             list().rows().setCell(row, kMagnetLink, link);
-            list().setCurrentIndex(list().rows().index(row, kMagnetLink));
+            list().setCurrentIndex(test::shownIndex(list(), row, kMagnetLink));
         }
         shell = {};
 

@@ -43,9 +43,7 @@ protected:
         window.show();
     }
 
-    ReportList& list(int tab) {
-        return window.reportList(u(searchTab(tab).controls.resultList));
-    }
+    ReportList& list(int tab) { return window.reportList(u(searchTab(tab).controls.resultList)); }
     // Magnet rows: number, name, size, date, link.
     void magnetRows(std::vector<QStringList> rows) {
         window.tabs().setCurrentIndex(kMagnetTab);
@@ -71,8 +69,7 @@ protected:
     void clickHeader(int tab, int column) {
         QHeaderView* header = list(tab).horizontalHeader();
         const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(x, header->height() - 6));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() - 6));
     }
     void clickRow(int tab, int viewRow, Qt::KeyboardModifiers keys = {}) {
         ReportList& l = list(tab);
@@ -110,8 +107,10 @@ TEST_F(ResultListTest, TheFilterKeepsRowsWithEveryWordAndTheirNumbers) {
     EXPECT_EQ(shown(kMagnetTab, 0), QStringList({"3"}));
 
     // Rows that come while a filter stands are filtered as they come.
-    list(kMagnetTab).rows().appendRows({{"6", u("第二页 again"), "", "", "magnet:?6"},
-                                        {"7", "other", "", "", "magnet:?7"}});
+    list(kMagnetTab)
+        .rows()
+        .appendRows(
+            {{"6", u("第二页 again"), "", "", "magnet:?6"}, {"7", "other", "", "", "magnet:?7"}});
     EXPECT_EQ(shown(kMagnetTab, 0), QStringList({"3", "6"}));
     EXPECT_EQ(countText(kMagnetTab), u("显示 2 / 7"));
 
@@ -170,8 +169,11 @@ TEST_F(ResultListTest, MergingHidesRowsWhoseLinkCameBefore) {
     EXPECT_EQ(shown(kMagnetTab, 0), QStringList({"1", "2", "4", "5"}));
     EXPECT_EQ(countText(kMagnetTab), u("显示 4 / 5（已合并 1 条重复）"));
     // An empty link is never a repeat.
-    list(kMagnetTab).rows().appendRows({{"6", "a", "", "", ""}, {"7", "b", "", "", ""},
-                                        {"8", "c", "", "", "magnet:?xt=urn:btih:B"}});
+    list(kMagnetTab)
+        .rows()
+        .appendRows({{"6", "a", "", "", ""},
+                     {"7", "b", "", "", ""},
+                     {"8", "c", "", "", "magnet:?xt=urn:btih:B"}});
     EXPECT_EQ(shown(kMagnetTab, 0), QStringList({"1", "2", "4", "5", "6", "7"}));
     merge.click();
     EXPECT_EQ(list(kMagnetTab).view().rowCount(), 8);

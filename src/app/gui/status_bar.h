@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <array>
 
+class QProgressBar;
+
 namespace orvanix {
 
 // The six-part status bar `状态条1`. Parts 0, 2 and 4 are fixed captions; the
@@ -23,8 +25,18 @@ public:
     void setPartToolTip(int part, const QString& text);
     QString partToolTip(int part) const;
 
+    // The slim bar "搜索进度" at the right end, over part 5: pages done of pages
+    // planned (planned below 0: busy, amount unknown). Hidden until shown.
+    void showProgress(int done, int planned);
+    void hideProgress();
+    QProgressBar& progressBar() { return *progress_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     std::array<QLabel*, kParts> parts_{};
+    QProgressBar* progress_;
 };
 
 }  // namespace orvanix

@@ -20,7 +20,8 @@ QString selectedLinks(ReportList& list, int linkColumn) {
 int exportShownRows(ReportList& list, const QString& path) {
     const RowModel& rows = list.rows();
     std::vector<std::string> captions;
-    for (const QString& caption : rows.columns().captions) captions.push_back(caption.toStdString());
+    for (const QString& caption : rows.columns().captions)
+        captions.push_back(caption.toStdString());
     std::vector<std::vector<std::string>> shown;
     for (const int row : list.shownRows()) {
         std::vector<std::string>& cells = shown.emplace_back();
@@ -40,8 +41,9 @@ void exportListAsked(MainWindow& window, ReportList& list) {
     if (path.isEmpty()) return;
     if (const int error = exportShownRows(list, path); error != 0) {
         appServices(window).messages().inform(
-            QStringLiteral("导出列表"), QStringLiteral("无法写入文件：%1\n%2")
-                                            .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+            QStringLiteral("导出列表"),
+            QStringLiteral("无法写入文件：%1\n%2")
+                .arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 

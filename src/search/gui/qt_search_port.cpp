@@ -133,6 +133,14 @@ void QtSearchPort::enableStart() {
     });
 }
 
+void QtSearchPort::showProgress(int done, int planned) {
+    request([this, done, planned] { window_->statusBar().showProgress(done, planned); });
+}
+
+void QtSearchPort::endProgress() {
+    request([this] { window_->statusBar().hideProgress(); });
+}
+
 void QtSearchPort::showHealth(std::span<const std::string> lines) {
     QStringList texts;
     for (const std::string& line : lines) texts.append(fromGbk(line));

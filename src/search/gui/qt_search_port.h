@@ -33,6 +33,8 @@ public:
     void setStatus(int part, std::string_view text) override;
     void enableStart() override;
     void showHealth(std::span<const std::string> lines) override;
+    void showProgress(int done, int planned) override;
+    void endProgress() override;
 
 private:
     // Runs `work` with the window on the GUI thread unless the worker was stopped

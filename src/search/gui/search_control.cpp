@@ -82,6 +82,7 @@ void SearchControl::stop(int tab) {
         button->setEnabled(true);
     }
     window_.statusBar().setPart(kStatusPart, fromGbk(search_text::kStopped));
+    window_.statusBar().hideProgress();
 }
 
 void SearchControl::startWorker(int tab) {
@@ -104,6 +105,7 @@ void SearchControl::startWorker(int tab) {
         return;
     }
     slot_ = std::move(token);
+    window_.statusBar().showProgress(0, -1);
 }
 
 const Endpoints& SearchControl::hosts() const {
