@@ -9,6 +9,7 @@
 
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/main_window.h"
+#include "search/gui/keyword_completion.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_texts.h"
 
@@ -60,6 +61,9 @@ void SearchControl::start(int tab) {
     window_.statusBar().setPart(kStatusPart, fromGbk(search_text::kSearching));
     if (auto* button = window_.control<QPushButton>(u(searchTab(tab).controls.startButton))) {
         button->setEnabled(false);
+    }
+    if (auto* box = window_.control<QLineEdit>(u(searchTab(tab).controls.keywordBox))) {
+        if (KeywordCompletion* history = KeywordCompletion::of(*box)) history->record(box->text());
     }
     if (startSteps_[tab]) startSteps_[tab]();
     startWorker(tab);

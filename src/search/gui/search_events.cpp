@@ -5,6 +5,7 @@
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/main_window.h"
 #include "search/gui/goods_preview.h"
+#include "search/gui/keyword_completion.h"
 #include "search/gui/row_menu.h"
 #include "search/gui/search_control.h"
 #include "search/search_port.h"
@@ -81,6 +82,7 @@ void attachSearch(MainWindow& window, ProcessState&) {
         if (tab.pictureColumn >= 0) attachPreview(window, tab);
         attachRowMenu(window, tab);
     }
+    attachKeywordCompletion(window);
 }
 
 }  // namespace orvanix
