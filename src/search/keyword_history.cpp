@@ -59,11 +59,9 @@ bool writeKeywordHistory(const std::string& path, std::string_view section,
                                place < history.size() ? history[place] : std::string());
     }
     if (updated == *contents) return true;
-    if (!replaceWholeFile(file, updated)) {
-        reportFailedWriteErrno(file, errno);
-        return false;
-    }
-    return true;
+    const int error = replaceWholeFile(file, updated);
+    if (error != 0) reportFailedWriteErrno(file, error);
+    return error == 0;
 }
 
 }  // namespace orvanix

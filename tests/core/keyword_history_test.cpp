@@ -20,7 +20,11 @@ TEST(KeywordHistoryTest, NewestFirstWithoutRepeatsUpToTwenty) {
         history = withKeyword(history, keyword);
     }
     EXPECT_EQ(history, (History{"c", "a", "b"}));
-    for (int i = 0; i < 30; ++i) history = withKeyword(history, "k" + std::to_string(i));
+    for (int i = 0; i < 30; ++i) {
+        std::string keyword = "k";
+        keyword += std::to_string(i);
+        history = withKeyword(history, keyword);
+    }
     ASSERT_EQ(history.size(), kKeywordHistoryLimit);
     EXPECT_EQ(history.front(), "k29");
     EXPECT_EQ(history.back(), "k10");
@@ -30,19 +34,18 @@ TEST(KeywordHistoryTest, NewestFirstWithoutRepeatsUpToTwenty) {
 TEST(KeywordHistoryTest, TheFileHoldsOneSectionPerTabInTheSettingsRules) {
     test::TempDir dir;
     const std::string path = dir.path() + "/history.ini";
-    {
-        std::ofstream(path, std::ios::binary) << "; kept\r\n[other]\r\nx=1\r\n";
-    }
+    { std::ofstream(path, std::ios::binary) << "; kept\r\n[other]\r\nx=1\r\n"; }
     const std::string magnet(setting::kMagnet);
     ASSERT_TRUE(writeKeywordHistory(path, magnet, {"\xD6\xD0", "b"}));  // 中
-    EXPECT_EQ(readWholeFile(path), "; kept\r\n[other]\r\nx=1\r\n[" + magnet +
-                                       "]\r\n1=\xD6\xD0\r\n2=b\r\n");
+    const std::string before = "; kept\r\n[other]\r\nx=1\r\n";
+    const std::string header = std::string("[").append(magnet).append("]\r\n");
+    EXPECT_EQ(readWholeFile(path), before + header + "1=\xD6\xD0\r\n2=b\r\n");
     EXPECT_EQ(readKeywordHistory(path, magnet), (History{"\xD6\xD0", "b"}));
     EXPECT_TRUE(readKeywordHistory(path, setting::kShare).empty());
 
     // Emptied: the keys stay, empty, so the file never grows a second list.
     ASSERT_TRUE(writeKeywordHistory(path, magnet, {}));
-    EXPECT_EQ(readWholeFile(path), "; kept\r\n[other]\r\nx=1\r\n[" + magnet + "]\r\n1=\r\n2=\r\n");
+    EXPECT_EQ(readWholeFile(path), before + header + "1=\r\n2=\r\n");
     EXPECT_TRUE(readKeywordHistory(path, magnet).empty());
     ASSERT_TRUE(writeKeywordHistory(path, magnet, {"c"}));
     EXPECT_EQ(readKeywordHistory(path, magnet), History{"c"});

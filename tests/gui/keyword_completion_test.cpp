@@ -100,8 +100,9 @@ TEST_F(KeywordCompletionTest, TheContextMenuClearsTheTabsHistoryOnly) {
     EXPECT_TRUE(clear->isEnabled());
     clear->trigger();
     EXPECT_TRUE(history(kMagnetTab).keywords().isEmpty());
-    EXPECT_TRUE(readKeywordHistory(fileLocations().historyFile(), searchTab(kMagnetTab).settingsSection)
-                    .empty());
+    EXPECT_TRUE(
+        readKeywordHistory(fileLocations().historyFile(), searchTab(kMagnetTab).settingsSection)
+            .empty());
     EXPECT_EQ(history(kNetdiskTab).keywords(), QStringList({"two"}));
     // Nothing else of the program went to the file.
     EXPECT_FALSE(std::filesystem::exists(fileLocations().settingsFile()));

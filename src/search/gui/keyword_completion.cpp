@@ -27,10 +27,7 @@ QStringList shown(const std::vector<std::string>& history) {
 }  // namespace
 
 KeywordCompletion::KeywordCompletion(QLineEdit& box, const SearchTabInfo& tab)
-    : QObject(&box),
-      box_(box),
-      section_(tab.settingsSection),
-      model_(new QStringListModel(this)) {
+    : QObject(&box), box_(box), section_(tab.settingsSection), model_(new QStringListModel(this)) {
     setObjectName(kName);
     model_->setStringList(shown(readKeywordHistory(fileLocations().historyFile(), section_)));
     auto* completer = new QCompleter(model_, this);
