@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+// The JSON Lines writer the window's export shares.
+#include "search/row_export.h"
+
 namespace orvanix {
 
 // A cell for a tab-separated line: tab, CR, LF and backslash written as "\t",
