@@ -13,7 +13,8 @@ namespace orvanix {
 
 std::optional<CommandWords> splitCommandWords(const std::vector<std::string>& args,
                                               std::span<const std::string_view> known,
-                                              std::ostream& err) {
+                                              std::ostream& err,
+                                              std::span<const std::string_view> flags) {
     CommandWords words;
     bool haveKeyword = false;
     bool optionsEnded = false;
@@ -24,6 +25,14 @@ std::optional<CommandWords> splitCommandWords(const std::vector<std::string>& ar
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             const std::size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
+            if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+                if (equals != std::string::npos) {
+                    err << "orvanix-cli: " << name << " takes no value\n";
+                    return std::nullopt;
+                }
+                words.options.emplace_back(name, std::string());
+                continue;
+            }
             if (std::find(known.begin(), known.end(), name) == known.end()) {
                 err << "orvanix-cli: unknown option \"" << arg << "\"\n";
                 return std::nullopt;
@@ -65,21 +74,26 @@ std::optional<int> itemIndex(std::span<const std::string_view> items, std::strin
 
 int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
                 const std::vector<std::string>& captions, RowFormat format,
-                const FetchSettings& fetch, std::ostream& out, std::ostream& err) {
+                const RowShaping& shaping, const FetchSettings& fetch, std::ostream& out,
+                std::ostream& err) {
     ConsolePort port(std::move(controls), static_cast<int>(captions.size()), err);
     const SharedStopToken never = makeStopToken();
     port.setStatus(kStatusPart, search_text::kSearching);
     runSearch(engine, port, *never, fetch);
 
-    if (format == RowFormat::tsv) writeRowLine(out, captions);
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(port.rows().size());
     for (const std::vector<std::string>& row : port.rows()) {
-        std::vector<std::string> cells;
+        std::vector<std::string>& cells = rows.emplace_back();
         cells.reserve(row.size());
         for (const std::string& cell : row) cells.push_back(gbkToUtf8(cell));
+    }
+    if (format == RowFormat::tsv) writeRowLine(out, captions);
+    for (const std::size_t row : shapedRows(rows, shaping)) {
         if (format == RowFormat::json) {
-            writeJsonRow(out, captions, cells);
+            writeJsonRow(out, captions, rows[row]);
         } else {
-            writeRowLine(out, cells);
+            writeRowLine(out, rows[row]);
         }
     }
     out.flush();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/console_port.h"
+#include "cli/row_shaping.h"
 #include "web/fetch_settings.h"
 
 namespace orvanix {
@@ -16,17 +17,19 @@ namespace orvanix {
 class SearchEngine;
 
 // The words after a subcommand: one keyword and "--name VALUE" (or
-// "--name=VALUE") options, in the order given; "--" ends the options.
+// "--name=VALUE") options and "--flag"s, in the order given; "--" ends the options.
 struct CommandWords {
     std::string keyword;                                       // UTF-8, as typed
     std::vector<std::pair<std::string, std::string>> options;  // name, value
 };
 
-// Splits the words; `known` lists the option names the subcommand takes. On a
-// mistake writes it to err and gives nothing.
+// Splits the words; `known` lists the option names the subcommand takes with a
+// value, `flags` those it takes alone (kept with an empty value). On a mistake
+// writes it to err and gives nothing.
 std::optional<CommandWords> splitCommandWords(const std::vector<std::string>& args,
                                               std::span<const std::string_view> known,
-                                              std::ostream& err);
+                                              std::ostream& err,
+                                              std::span<const std::string_view> flags = {});
 
 // The index of `value` among a combo's item texts, or nothing (with a message
 // naming the choices on err).
@@ -37,10 +40,12 @@ std::optional<int> itemIndex(std::span<const std::string_view> items, std::strin
 // (an object per row keyed by the captions, nothing else).
 enum class RowFormat { tsv, json };
 
-// Runs a search through a console port with the given controls, then writes every
-// row (UTF-8) to out in `format`. The exit status of a search that ended: 0.
+// Runs a search through a console port with the given controls, then writes the
+// rows (UTF-8) that `shaping` keeps, in its order, to out in `format`. The exit
+// status of a search that ended: 0.
 int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
                 const std::vector<std::string>& captions, RowFormat format,
-                const FetchSettings& fetch, std::ostream& out, std::ostream& err);
+                const RowShaping& shaping, const FetchSettings& fetch, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace orvanix

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/row_shaping.h"
 #include "search/count_text.h"
 #include "search/mode_choices.h"
 #include "search/search_tabs.h"
@@ -76,6 +77,12 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
         usage += "]";
     }
     if (hasSites(tab)) usage += " [--site NAME=ADDRESS]...";
+    // The captions are listed so that the completion offers them.
+    usage += " [--filter WORDS] [--order ";
+    for (const char* caption : tab.columns) {
+        usage += std::string(caption == tab.columns.front() ? "" : "|") + caption;
+    }
+    usage += "[:desc]] [--unique]";
     usage += " [--format tsv|json] [--parallel N [--per-host M]]";
     usage += std::string("\n      ") + tab.commandHelp + "\n      As the window's tab \"" +
              tab.title + "\".\n";
@@ -97,6 +104,18 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
         usage += "\n";
     }
     usage +=
+        "      --filter WORDS        keep the rows whose cells hold every word (ASCII\n"
+        "                            letters in either case), as the window's filter box\n"
+        "      --order COLUMN[:desc] order the rows by a column, named by its caption or\n"
+        "                            its number from 1: sizes, dates and numbers by\n"
+        "                            value, empty and 未提供 cells last either way; :desc\n"
+        "                            reverses, :asc (the default) does not\n";
+    if (hasSorts(tab)) {
+        usage += "                            (--sort instead asks the site for a sorted search)\n";
+    }
+    usage +=
+        "      --unique              leave out the rows whose link an earlier row has, as\n"
+        "                            the window's \"合并重复\" does\n"
         "      --format tsv|json     tab-separated lines after a caption line (default), or\n"
         "                            JSON Lines: one object per row keyed by the captions\n"
         "      --parallel N          fetch up to N pages at once (1, the default: one after\n"
@@ -118,7 +137,9 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     if (hasModes(tab)) known.emplace_back("--mode");
     if (hasSites(tab)) known.emplace_back("--site");
     if (hasSorts(tab)) known.emplace_back("--sort");
-    const std::optional<CommandWords> words = splitCommandWords(args, known, err);
+    known.insert(known.end(), {"--filter", "--order"});
+    constexpr std::string_view kFlags[] = {"--unique"};
+    const std::optional<CommandWords> words = splitCommandWords(args, known, err, kFlags);
     if (!words) {
         err << "usage:\n" << searchCommandUsage(tab);
         return 2;
@@ -131,6 +152,9 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
         hasModes(tab) ? modeChoices(tab, *sourceCatalog()) : std::vector<ModeChoice>{};
     int sortIndex = -1;
     RowFormat format = RowFormat::tsv;
+    RowShaping shaping;
+    shaping.linkColumn = tab.linkColumn;
+    shaping.kinds = tab.columnKinds;
     FetchSettings fetch = fetchSettings();
     std::optional<std::vector<SiteRecord>> sites;  // from --site, GBK
     bool valid = true;
@@ -155,6 +179,19 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
                 valid = false;
             }
             (name == "--parallel" ? fetch.parallel : fetch.perHost) = number;
+            continue;
+        }
+        if (name == "--filter") {
+            shaping.filter = RowFilter(utf8ToUtf16(value));
+            continue;
+        }
+        if (name == "--order") {
+            shaping.order = parseRowOrder(value, tab.columns, err);
+            valid = valid && shaping.order.has_value();
+            continue;
+        }
+        if (name == "--unique") {
+            shaping.unique = true;
             continue;
         }
         if (name == "--format") {
@@ -219,7 +256,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     }
     const std::unique_ptr<SearchEngine> engine = tab.makeEngine(context);
     std::vector<std::string> captions(tab.columns.begin(), tab.columns.end());
-    return runAndPrint(*engine, std::move(controls), captions, format, fetch, out, err);
+    return runAndPrint(*engine, std::move(controls), captions, format, shaping, fetch, out, err);
 }
 
 }  // namespace orvanix

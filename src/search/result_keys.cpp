@@ -1,5 +1,6 @@
 #include "search/result_keys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -135,6 +136,14 @@ double dateKey(std::u16string_view cell) {
     return kMissing;
 }
 
+char16_t foldAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+bool saysNothing(std::u16string_view cell) {
+    return cell.empty() || cell == u"\u672A\u63D0\u4F9B";  // 未提供
+}
+
 }  // namespace
 
 double sortKey(ColumnKind kind, std::u16string_view cell) {
@@ -160,6 +169,18 @@ int compareKeys(double left, double right, bool descending) {
     if (leftMissing || rightMissing) return leftMissing == rightMissing ? 0 : leftMissing ? 1 : -1;
     if (left == right) return 0;
     return (left < right) != descending ? -1 : 1;
+}
+
+int compareTexts(std::u16string_view left, std::u16string_view right, bool descending) {
+    const bool leftNothing = saysNothing(left), rightNothing = saysNothing(right);
+    if (leftNothing || rightNothing) return leftNothing == rightNothing ? 0 : leftNothing ? 1 : -1;
+    const std::size_t common = std::min(left.size(), right.size());
+    int order = 0;
+    for (std::size_t i = 0; i < common && order == 0; ++i) {
+        order = int{foldAscii(left[i])} - int{foldAscii(right[i])};
+    }
+    if (order == 0) order = left.size() < right.size() ? -1 : left.size() > right.size() ? 1 : 0;
+    return descending ? -order : order;
 }
 
 }  // namespace orvanix

@@ -26,4 +26,9 @@ bool isMissingKey(double key);
 // positive. With `descending` the values are reversed, the missing ones still last.
 int compareKeys(double left, double right, bool descending);
 
+// Orders two cells of a text column: ASCII letters alike in either case, the rest
+// by their UTF-16 units. Cells that say nothing (empty, "未提供") go last whichever
+// way the column is ordered. Negative, zero or positive, as compareKeys.
+int compareTexts(std::u16string_view left, std::u16string_view right, bool descending);
+
 }  // namespace orvanix

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "cli_runner.h"
 #include "support/fixture_server.h"
@@ -31,6 +32,20 @@ TEST_F(CliShopTest, PrintsTheGoodsOfTheSortedSearch) {
               "http://item.taobao.com/item.htm?id=12\thttp://img.example.com/12.png\n"
               "3\tCapital address\t5.00\t4.00\t0\t大店\t淘宝网\t"
               "https://detail.TMALL.com/item.htm?id=13\thttp://img.example.com/13.jpg\n");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target(), "/search?q=%61%20%62&sort=price-asc&s=0");
+}
+
+TEST_F(CliShopTest, OrderSortsTheRowsOfTheSortedSearchHereByValue) {
+    // 价格 89.00, 15.50, 4.00: as text "15.50" would come first.
+    const CliRun result = run({"shop", "a b", "--sort", "price", "--order", "价格"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::vector<std::string> numbers;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        numbers.push_back(line.substr(0, line.find('\t')));
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"序号", "3", "2", "1"}));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].target(), "/search?q=%61%20%62&sort=price-asc&s=0");
 }

@@ -68,6 +68,25 @@ TEST(SortKeyTest, MissingValuesComeLastEitherWay) {
     }
 }
 
+TEST(SortKeyTest, TextsCompareAlikeInEitherAsciiCaseWithEmptyCellsLast) {
+    const struct {
+        const char16_t* left;
+        const char16_t* right;
+        int ascending;  // the sign of compareTexts(left, right, false)
+        int descending;
+    } cases[] = {
+        {u"alpha", u"Beta", -1, 1}, {u"abc", u"ABC", 0, 0},    {u"ab", u"abc", -1, 1},
+        {u"b", u"中", -1, 1},       {u"x", u"未提供", -1, -1}, {u"", u"x", 1, 1},
+        {u"未提供", u"", 0, 0},     {u"Ä", u"ä", -1, 1},  // only ASCII letters fold
+    };
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(sign(compareTexts(c.left, c.right, false)), c.ascending) << "case " << i;
+        EXPECT_EQ(sign(compareTexts(c.left, c.right, true)), c.descending) << "case " << i;
+    }
+}
+
 TEST(RowFilterTest, EveryWordMustBeInSomeCell) {
     const std::u16string_view row[] = {u"1", u"Big Buck Bunny 中文字幕", u"2.5 GB",
                                        u"magnet:?xt=urn:btih:ABC"};

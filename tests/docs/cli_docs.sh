@@ -3,7 +3,8 @@
 # orvanix-cli: the page's synopsis is the program's usage line for line, every
 # option and endpoint key the program names is in the page and the page names no
 # other; both pages render without a warning; completing a subcommand, an option
-# and the values of --mode, --count, --format and --sort gives the program's words;
+# and the values of --mode, --count, --format, --sort and --order (the captions)
+# gives the program's words;
 # appstreamcli accepts the metainfo file.
 set -euo pipefail
 build=$1
@@ -65,7 +66,11 @@ check "1 2 3" orvanix-cli share x --mode ""
 check "44 88 132 176 220 264" orvanix-cli shop x --count ""
 check "price" orvanix-cli shop x --sort p
 check "tsv json" orvanix-cli netdisk x --format ""
-check "--count --format --parallel --per-host --site --help" orvanix-cli netdisk x --
+check "文件名 文件大小" orvanix-cli magnet x --order 文件
+check "销量" orvanix-cli shop x --order 销
+check "" orvanix-cli netdisk x --filter ""
+check "--count --filter --format --order --parallel --per-host --site --unique --help" orvanix-cli netdisk x --
+check "--format" orvanix-cli share x --unique --fo
 check "--mode" orvanix-cli magnet x --mo
 check "" orvanix-cli netdisk x --site ""
 check "" orvanix-cli nosuch x --

@@ -11,12 +11,6 @@ std::u16string_view units(const QString& text) {
             static_cast<std::size_t>(text.size())};
 }
 
-// A text cell that says nothing: empty, or "未提供".
-bool saysNothing(const QString& cell) {
-    static const QString notGiven = QString::fromUtf8("\xE6\x9C\xAA\xE6\x8F\x90\xE4\xBE\x9B");
-    return cell.isEmpty() || cell == notGiven;
-}
-
 }  // namespace
 
 RowView::RowView(RowModel& rows, QObject* parent) : QSortFilterProxyModel(parent), rows_(rows) {
@@ -66,12 +60,8 @@ bool RowView::lessThan(const QModelIndex& left, const QModelIndex& right) const 
         return compareKeys(rows_.key(first.row(), column), rows_.key(second.row(), column),
                            descending) < 0;
     }
-    const QString& a = rows_.cells(first.row())[column];
-    const QString& b = rows_.cells(second.row())[column];
-    const bool aNothing = saysNothing(a), bNothing = saysNothing(b);
-    if (aNothing || bNothing) return !aNothing && bNothing;
-    const int order = a.compare(b, Qt::CaseInsensitive);
-    return descending ? order > 0 : order < 0;
+    return compareTexts(units(rows_.cells(first.row())[column]),
+                        units(rows_.cells(second.row())[column]), descending) < 0;
 }
 
 }  // namespace orvanix
