@@ -21,7 +21,8 @@ pid=$(xdotool getwindowpid "$id")
 trap 'kill $pid 2>/dev/null; kill $demo 2>/dev/null; stop_x_session; rm -f "$log"' EXIT
 
 click() { xdotool mousemove --window "$id" "$1" "$2" click "${3:-1}"; }
-# Tab headers and controls, in the window's own coordinates.
+# Tab headers and controls, in the window's own coordinates: the lists' headers
+# sit at y 127 under the filter box, their first row at y 151.
 tab_x=(50 175 308 422)
 figures() {
   printf '%5d searches: RSS %6d KiB, %3d fds, %3d threads\n' "$1" \
@@ -36,7 +37,7 @@ for i in $(seq "$searches"); do
   click "${tab_x[$tab]}" 23
   sleep 0.05
   if [ "$tab" -eq 3 ] && [ $((i % 8)) -eq 3 ]; then
-    click $((i % 16 == 3 ? 400 : 500)) 98  # 价格 or 销量: a sorted search
+    click $((i % 16 == 3 ? 404 : 504)) 127  # 价格 or 销量: a sorted search
   else
     click 370 58  # 开始搜索
   fi
@@ -46,14 +47,14 @@ for i in $(seq "$searches"); do
   fi
   sleep 0.3
   if [ "$tab" -eq 3 ]; then
-    click 200 122     # a row: its picture beside the pointer
+    click 200 151     # a row: its picture beside the pointer
     sleep 0.2
     xdotool mousemove --window "$id" 5 300  # away: the preview goes
   fi
   if [ $((i % 10)) -eq 0 ]; then
-    click 200 122 3   # the row menu; its last item clears the list
+    click 400 151 3   # the row menu: its clearing item is the third from the end
     sleep 0.1
-    xdotool key Up Return
+    xdotool key Up Up Up Return
   fi
   [ $((i % 100)) -eq 0 ] && figures "$i"
 done
