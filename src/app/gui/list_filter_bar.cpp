@@ -38,11 +38,19 @@ ListFilterBar::ListFilterBar(RowView& view, QWidget* parent)
         view_.setMergeRepeats(on);
         showCount();
     });
+    // The count follows the rows themselves: a page of rows is one signal there,
+    // while an ordered view takes it in as many steps as the page has rows. The
+    // view has taken in the change before these run (it was connected first).
+    const QAbstractItemModel* rows = view_.sourceModel();
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-        connect(&view_, signal, this, &ListFilterBar::showCount);
+        connect(rows, signal, this, &ListFilterBar::showCount);
     }
-    connect(&view_, &QAbstractItemModel::modelReset, this, &ListFilterBar::showCount);
+    connect(rows, &QAbstractItemModel::modelReset, this, &ListFilterBar::showCount);
+    // A changed cell can show or hide its row under a filter.
+    connect(rows, &QAbstractItemModel::dataChanged, this, &ListFilterBar::showCount);
+    // The filter and the merging work the shown rows out again as a new layout.
     connect(&view_, &QAbstractItemModel::layoutChanged, this, &ListFilterBar::showCount);
+    connect(&view_, &QAbstractItemModel::modelReset, this, &ListFilterBar::showCount);
     showCount();
 }
 

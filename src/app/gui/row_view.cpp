@@ -20,13 +20,21 @@ RowView::RowView(RowModel& rows, QObject* parent) : QSortFilterProxyModel(parent
 
 void RowView::setFilterWords(const QString& typed) {
     filter_ = RowFilter(units(typed));
-    invalidateRowsFilter();
+    refilter();
 }
 
 void RowView::setMergeRepeats(bool merge) {
     if (merge == merge_) return;
     merge_ = merge;
-    invalidateRowsFilter();
+    refilter();
+}
+
+// The shown rows are worked out again in one pass and the list lays them out
+// once. Qt's own update after a filter change removes and inserts each run of
+// rows apart, and the list takes every such step in time of its own length: a
+// keystroke that hides every other row of 10,000 took a tenth of a second.
+void RowView::refilter() {
+    invalidate();
 }
 
 void RowView::orderBy(int column, Qt::SortOrder order) {

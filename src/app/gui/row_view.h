@@ -30,6 +30,8 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    void refilter();
+
     RowModel& rows_;
     RowFilter filter_;
     bool merge_ = false;
