@@ -139,6 +139,41 @@ TEST_F(ResultListTest, AHeaderClickOrdersByValueAndAgainReverses) {
     EXPECT_EQ(shell.clipboard, QStringList({"magnet:?xt=urn:btih:D"}));
 }
 
+// A page that comes while the list is ordered is put where the order puts each
+// of its rows (rows of equal value in the order they came, those without one
+// last), and the selected row stays selected through pages and filter changes.
+TEST_F(ResultListTest, APageComingWhileOrderedGoesWhereTheOrderPutsIt) {
+    magnetRows(kMagnets);
+    clickHeader(kMagnetTab, 2);  // 文件大小, smallest first
+    clickRow(kMagnetTab, 3);     // "1", model row 0
+    ReportList& l = list(kMagnetTab);
+    l.rows().appendRows({{"6", "a", "1 GB", "", ""},
+                         {"7", "b", "2 KB", "", ""},
+                         {"8", "c", u("未提供"), "", ""},
+                         {"9", "d", "700 MB", "", ""},
+                         {"10", "e", "9 TB", "", ""}});
+    const QStringList ascending{"7", "4", "2", "9", "6", "5", "1", "10", "3", "8"};
+    EXPECT_EQ(shown(kMagnetTab, 0), ascending);
+    EXPECT_EQ(l.selectedRows(), std::vector<int>{0});
+
+    clickHeader(kMagnetTab, 2);  // largest first
+    l.rows().appendRows({{"11", "f", "700 MB", "", ""}, {"12", "g", "", "", ""}});
+    EXPECT_EQ(shown(kMagnetTab, 0),
+              QStringList({"10", "1", "5", "6", "2", "9", "11", "4", "7", "3", "8", "12"}));
+
+    // Under a filter the page's rows that it keeps come in the same way.
+    typeFilter(kMagnetTab, "bunny");
+    l.rows().appendRows({{"13", "bunny hop", "1 KB", "", ""},
+                         {"14", "x", "1 KB", "", ""},
+                         {"15", "Bunny", "5 GB", "", ""}});
+    EXPECT_EQ(shown(kMagnetTab, 0), QStringList({"15", "1", "13", "3"}));
+    EXPECT_EQ(l.selectedRows(), std::vector<int>{0});
+    typeFilter(kMagnetTab, "");
+    EXPECT_EQ(l.view().rowCount(), 15);
+    EXPECT_EQ(l.selectedRows(), std::vector<int>{0});
+    EXPECT_EQ(l.currentRow(), 0);
+}
+
 TEST_F(ResultListTest, TheGoodsSalesAndPriceHeadersStillStartASearch) {
     // No worker: only what the window does at the click is looked at here.
     SearchControl::of(window)->setEngine(kShoppingTab, nullptr);

@@ -1,6 +1,8 @@
 #include "app/gui/list_filter_bar.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@ ListFilterBar::ListFilterBar(RowView& view, QWidget* parent)
     filter_->setPlaceholderText(QStringLiteral("筛选结果"));
     filter_->setClearButtonEnabled(true);
     count_->setObjectName(QStringLiteral("筛选计数"));
+    count_->setFixedHeight(count_->fontMetrics().height() + 4);
     merge_->setObjectName(QStringLiteral("合并重复"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -64,8 +67,41 @@ void ListFilterBar::showCount() {
     // None while the list is being taken down.
     const auto* rows = qobject_cast<const RowModel*>(view_.sourceModel());
     if (!rows) return;
-    count_->setText(countText(view_.rowCount(), rows->rowCount(),
-                              view_.mergesRepeats() ? rows->repeatedRows() : 0));
+    const QString text = countText(view_.rowCount(), rows->rowCount(),
+                                   view_.mergesRepeats() ? rows->repeatedRows() : 0);
+    if (text == count_->text()) return;
+    fitCount(text);
+    count_->setText(text);
+}
+
+// The count keeps a fixed size, so that a new count (each page of a running
+// search) only repaints it: a label that may change its size has the strip laid
+// out again, and its text measured, at every change. The width is measured once
+// for each shape of the text.
+void ListFilterBar::fitCount(const QString& text) {
+    QString shape = text;
+    for (QChar& c : shape) {
+        if (c.isDigit()) c = QLatin1Char('0');
+    }
+    auto width = countWidths_.constFind(shape);
+    if (width == countWidths_.cend()) {
+        const QFontMetrics metrics = count_->fontMetrics();
+        width = countWidths_.insert(shape,
+                                    metrics.horizontalAdvance(shape) + metrics.averageCharWidth());
+    }
+    if (count_->minimumWidth() != *width || count_->maximumWidth() != *width) {
+        count_->setFixedWidth(*width);
+    }
+}
+
+void ListFilterBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        // Measured again in the new typeface.
+        countWidths_.clear();
+        count_->setFixedHeight(count_->fontMetrics().height() + 4);
+        fitCount(count_->text());
+    }
 }
 
 }  // namespace orvanix

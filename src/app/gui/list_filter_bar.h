@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
@@ -26,13 +27,19 @@ public:
     // "显示 N / M", and how many repeats are hidden while merging.
     static QString countText(int shown, int all, int merged);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showCount();
+    void fitCount(const QString& text);
 
     RowView& view_;
     QLineEdit* filter_;
     QLabel* count_;
     QCheckBox* merge_;
+    // The count's width for each shape of count text (its digits as 0).
+    QHash<QString, int> countWidths_;
 };
 
 }  // namespace orvanix

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
+#include <vector>
 
 #include "app/gui/row_model.h"
 #include "search/row_filter.h"
@@ -10,7 +11,12 @@ namespace orvanix {
 // What a report list shows of its rows: those the filter words keep, without the
 // repeats when merging, in the order of a column when one is chosen (else in the
 // order they came). The rows themselves stay in the RowModel as they came.
-class RowView : public QSortFilterProxyModel {
+//
+// Rows only ever come at the end of the model, a page at a time, so the rows of a
+// page are placed here in one step: at the end when no order is chosen, else each
+// where it belongs. A change of the filter, the merging or the order works the
+// shown rows out again as one new layout.
+class RowView : public QAbstractProxyModel {
     Q_OBJECT
 public:
     explicit RowView(RowModel& rows, QObject* parent = nullptr);
@@ -25,16 +31,35 @@ public:
     // The model row of a shown row, or -1.
     int modelRow(int viewRow) const;
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    void sort(int column, Qt::SortOrder order) override;
 
 private:
-    void refilter();
+    bool keeps(int row) const;
+    bool before(int left, int right) const;
+    // The shown rows worked out again, as one layout change.
+    void relayout();
+    std::vector<int> shownRows() const;
+    void placeAll() const;
+    void rowsCame(int first, int last);
+    void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                      const QList<int>& roles);
 
     RowModel& rows_;
     RowFilter filter_;
     bool merge_ = false;
+    int column_ = -1;
+    Qt::SortOrder order_ = Qt::AscendingOrder;
+    std::vector<int> shown_;          // view row -> model row
+    mutable std::vector<int> place_;  // model row -> view row or -1, made when asked
+    mutable bool placed_ = true;
 };
 
 }  // namespace orvanix
