@@ -16,24 +16,23 @@ std::u16string_view units(const QString& text) {
 
 RowView::RowView(RowModel& rows, QObject* parent) : QAbstractProxyModel(parent), rows_(rows) {
     setSourceModel(&rows);
+    // Rows only ever come at the end of the model.
     connect(&rows, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { rowsCame(first, last); });
     connect(&rows, &QAbstractItemModel::dataChanged, this, &RowView::cellsChanged);
+    // Clearing the list; the model neither removes single rows nor moves them,
+    // should it ever, everything is worked out again.
+    const auto restart = [this] {
+        shown_ = shownRows();
+        placed_ = false;
+        endResetModel();
+    };
     connect(&rows, &QAbstractItemModel::modelAboutToBeReset, this, &RowView::beginResetModel);
-    connect(&rows, &QAbstractItemModel::modelReset, this, [this] {
-        shown_ = shownRows();
-        placed_ = false;
-        endResetModel();
-    });
-    // The model never removes single rows nor moves them; should it, everything
-    // is worked out again.
+    connect(&rows, &QAbstractItemModel::modelReset, this, restart);
     connect(&rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, &RowView::beginResetModel);
-    connect(&rows, &QAbstractItemModel::rowsRemoved, this, [this] {
-        shown_ = shownRows();
-        placed_ = false;
-        endResetModel();
-    });
-    connect(&rows, &QAbstractItemModel::layoutChanged, this, &RowView::relayout);
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this, restart);
+    connect(&rows, &QAbstractItemModel::layoutAboutToBeChanged, this, &RowView::beginResetModel);
+    connect(&rows, &QAbstractItemModel::layoutChanged, this, restart);
     shown_ = shownRows();
     placed_ = false;
 }
