@@ -210,6 +210,13 @@ TEST_F(ResultListTest, MergingHidesRowsWhoseLinkCameBefore) {
                      {"7", "b", "", "", ""},
                      {"8", "c", "", "", "magnet:?xt=urn:btih:B"}});
     EXPECT_EQ(shown(kMagnetTab, 0), QStringList({"1", "2", "4", "5", "6", "7"}));
+    // Under a filter the count names the repeats among the rows the filter keeps:
+    // "Second" and its repeat 8 share no word with "bunny", so one repeat is left.
+    typeFilter(kMagnetTab, "bunny");
+    EXPECT_EQ(countText(kMagnetTab), u("显示 1 / 8（已合并 1 条重复）"));
+    typeFilter(kMagnetTab, "second");
+    EXPECT_EQ(countText(kMagnetTab), u("显示 1 / 8"));
+    typeFilter(kMagnetTab, "");
     merge.click();
     EXPECT_EQ(list(kMagnetTab).view().rowCount(), 8);
     EXPECT_EQ(countText(kMagnetTab), u("显示 8 / 8"));

@@ -27,7 +27,7 @@ ListFilterBar::ListFilterBar(RowView& view, QWidget* parent)
     count_->setFixedHeight(count_->fontMetrics().height() + 4);
     merge_->setObjectName(QStringLiteral("合并重复"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setContentsMargins(4, 2, 8, 2);
     layout->addWidget(filter_, 1);
     layout->addWidget(count_);
     layout->addSpacing(8);
@@ -67,8 +67,7 @@ void ListFilterBar::showCount() {
     // None while the list is being taken down.
     const auto* rows = qobject_cast<const RowModel*>(view_.sourceModel());
     if (!rows) return;
-    const QString text = countText(view_.rowCount(), rows->rowCount(),
-                                   view_.mergesRepeats() ? rows->repeatedRows() : 0);
+    const QString text = countText(view_.rowCount(), rows->rowCount(), view_.mergedRows());
     if (text == count_->text()) return;
     fitCount(text);
     count_->setText(text);

@@ -1,17 +1,10 @@
 #include "app/gui/row_model.h"
 
+#include "app/gui/qstring_units.h"
+
 #include <limits>
 
 namespace orvanix {
-
-namespace {
-
-std::u16string_view units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.constData()),
-            static_cast<std::size_t>(text.size())};
-}
-
-}  // namespace
 
 RowModel::RowModel(ListColumns columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {
@@ -92,7 +85,6 @@ void RowModel::appendRows(std::vector<QStringList> rows) {
             }
         }
         repeats_.push_back(repeats ? 1 : 0);
-        repeatedRows_ += repeats ? 1 : 0;
     }
     endInsertRows();
 }
@@ -100,13 +92,11 @@ void RowModel::appendRows(std::vector<QStringList> rows) {
 // Works the repeats out again from the first row on, after a link changed.
 void RowModel::markRepeats() {
     links_.clear();
-    repeatedRows_ = 0;
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         const QString& link = rows_[row][columns_.linkColumn];
         const qsizetype before = links_.size();
         if (!link.isEmpty()) links_.insert(link);
         repeats_[row] = !link.isEmpty() && links_.size() == before ? 1 : 0;
-        repeatedRows_ += repeats_[row];
     }
 }
 
@@ -137,7 +127,6 @@ void RowModel::clear() {
     keys_.clear();
     repeats_.clear();
     links_.clear();
-    repeatedRows_ = 0;
     endResetModel();
 }
 

@@ -50,7 +50,6 @@ public:
     double key(int row, int column) const;
     // Whether the row's link is not empty and an earlier row has the same.
     bool repeatsLink(int row) const { return repeats_[static_cast<std::size_t>(row)] != 0; }
-    int repeatedRows() const { return repeatedRows_; }
 
 private:
     void keyRow(std::size_t row);
@@ -63,7 +62,6 @@ private:
     std::vector<double> keys_;  // keysPerRow_ per row, row after row
     std::vector<char> repeats_;
     QSet<QString> links_;
-    int repeatedRows_ = 0;
 };
 
 }  // namespace orvanix

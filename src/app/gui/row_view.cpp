@@ -1,18 +1,11 @@
 #include "app/gui/row_view.h"
 
+#include "app/gui/qstring_units.h"
+
 #include <algorithm>
 #include <array>
 
 namespace orvanix {
-
-namespace {
-
-std::u16string_view units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.constData()),
-            static_cast<std::size_t>(text.size())};
-}
-
-}  // namespace
 
 RowView::RowView(RowModel& rows, QObject* parent) : QAbstractProxyModel(parent), rows_(rows) {
     setSourceModel(&rows);
@@ -111,8 +104,16 @@ void RowView::placeAll() const {
     placed_ = true;
 }
 
-bool RowView::keeps(int row) const {
-    if (merge_ && rows_.repeatsLink(row)) return false;
+bool RowView::keeps(int row) {
+    if (!matches(row)) return false;
+    if (merge_ && rows_.repeatsLink(row)) {
+        ++merged_;
+        return false;
+    }
+    return true;
+}
+
+bool RowView::matches(int row) const {
     if (filter_.empty()) return true;
     const QStringList& cells = rows_.cells(row);
     constexpr std::size_t kMostColumns = 32;
@@ -135,7 +136,8 @@ bool RowView::before(int left, int right) const {
     return order != 0 ? order < 0 : left < right;
 }
 
-std::vector<int> RowView::shownRows() const {
+std::vector<int> RowView::shownRows() {
+    merged_ = 0;
     std::vector<int> shown;
     const int count = rows_.rowCount();
     shown.reserve(static_cast<std::size_t>(count));

@@ -24,6 +24,8 @@ public:
     void setFilterWords(const QString& typed);
     void setMergeRepeats(bool merge);
     bool mergesRepeats() const { return merge_; }
+    // The rows the filter keeps that merging hides, as repeats of an earlier link.
+    int mergedRows() const { return merged_; }
 
     // Orders by `column` (-1: the order the rows came), keys without a value last.
     void orderBy(int column, Qt::SortOrder order);
@@ -42,11 +44,13 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
 private:
-    bool keeps(int row) const;
+    // Whether a row is shown; one the filter keeps but merging hides is counted.
+    bool keeps(int row);
+    bool matches(int row) const;
     bool before(int left, int right) const;
     // The shown rows worked out again, as one layout change.
     void relayout();
-    std::vector<int> shownRows() const;
+    std::vector<int> shownRows();
     void placeAll() const;
     void rowsCame(int first, int last);
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -55,6 +59,7 @@ private:
     RowModel& rows_;
     RowFilter filter_;
     bool merge_ = false;
+    int merged_ = 0;
     int column_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
     std::vector<int> shown_;          // view row -> model row
