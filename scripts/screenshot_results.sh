@@ -8,15 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "$1")
 word=${2:-z}
-. "$root/tests/smoke/lib/xsession.sh"
-start_x_session
-log=$(mktemp)
-bash "$root/scripts/demo.sh" >"$log" 2>&1 &
-demo=$!
-trap 'kill $demo 2>/dev/null; stop_x_session; rm -f "$log"' EXIT
-id=$(wait_for_window '★Orvanix★V2.5' 600) || { cat "$log"; echo "no window" >&2; exit 1; }
-pid=$(xdotool getwindowpid "$id")
-trap 'kill $pid 2>/dev/null; kill $demo 2>/dev/null; stop_x_session; rm -f "$log"' EXIT
+. "$root/scripts/lib/demo_window.sh"
 
 # Places in the window's own coordinates, on the tab "网盘搜索区" it starts on.
 click() { xdotool mousemove --window "$id" "$1" "$2" click 1; }
