@@ -3,7 +3,6 @@
 // earlier request per cell; and the cost of repainting a result list that holds
 // 10,000 rows.
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -134,12 +133,3 @@ BENCHMARK(BM_RepaintListOf10000Rows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orvanix
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
