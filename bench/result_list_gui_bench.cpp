@@ -12,10 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <atomic>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 #include <vector>
 
 #include "app/gui/gbk_qstring.h"
@@ -24,6 +22,7 @@
 #include "app/gui/row_view.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_tabs.h"
+#include "support/beside_the_loop.h"
 
 namespace orvanix {
 namespace {
@@ -117,21 +116,13 @@ const std::vector<RowCells>& searchRows() {
 // the window's GUI-thread requests, while the GUI thread serves them.
 void listRows(int first, int count) {
     QtSearchPort port(window(), searchTab(kMagnetTab).controls, makeStopToken());
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    runBesideTheLoop([&] {
         const auto& rows = searchRows();
         for (int at = first; at < first + count; at += kPageRows) {
             const int from = at % kRows;
             port.addPage(std::span(rows).subspan(static_cast<std::size_t>(from), kPageRows));
         }
-        done = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
-    QEventLoop loop;
-    while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    worker.join();
-    QCoreApplication::processEvents();
 }
 
 // Lets the list lay itself out and paint, as the user would see it.

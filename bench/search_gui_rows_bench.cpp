@@ -6,15 +6,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <atomic>
-#include <thread>
-
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
 #include "search/gui/paint_throttle.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_tabs.h"
+#include "support/beside_the_loop.h"
 
 namespace orvanix {
 namespace {
@@ -71,8 +69,7 @@ void listPageCellByCell(ReportList& list) {
 // A worker lists `rows` rows (whole pages) while the GUI thread serves its requests.
 void listRows(int rows, bool cellByCell = false) {
     QtSearchPort port(window(), searchTab(kNetdiskTab).controls, makeStopToken());
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    runBesideTheLoop([&] {
         for (int i = 0; i < rows; i += kPageRows) {
             if (cellByCell) {
                 listPageCellByCell(netdiskList());
@@ -80,15 +77,7 @@ void listRows(int rows, bool cellByCell = false) {
                 listPage(port);
             }
         }
-        done = true;
-        // Wakes the loop below, which otherwise sleeps until its next timer.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
-    QEventLoop loop;
-    while (!done) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    worker.join();
-    QCoreApplication::processEvents();  // the view catches up, as the user sees it
 }
 
 // Per row, pages of 20 rows, with the list holding `prefill` rows before the batch;

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
+#include "app/gui/startup.h"
 #include "app/process_state.h"
 #include "app/settings.h"
 #include "fake_shell.h"
@@ -30,6 +32,12 @@ inline QString u(const char* text) {
 // GBK bytes of a UTF-8 literal.
 inline std::string gbk(const char* utf8) {
     return utf8ToGbk(utf8);
+}
+
+// Whether the start-up restore has let go of its lock (it holds it while it runs).
+inline bool startupLockFree() {
+    std::unique_lock lock(processState().startupLock, std::try_to_lock);
+    return lock.owns_lock();
 }
 
 // A main window wired to all its handlers, with the run directory and
@@ -68,6 +76,14 @@ protected:
         std::ofstream(configPath(), std::ios::binary | std::ios::trunc) << bytes;
     }
     bool configExists() const { return std::filesystem::exists(configPath()); }
+
+    // Runs the created handler, as the program does once the window exists, and
+    // waits until the restore worker has shown the window and ended.
+    void start() {
+        runCreatedHandler(window, processState());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(startupLockFree, 10000));
+    }
 
     template <typename T>
     T* control(const char* name) {

@@ -42,17 +42,6 @@ protected:
         useSourceCatalog(std::make_shared<const SourceCatalog>(SourceCatalog::read({})));
     }
 
-    void start() {
-        runCreatedHandler(window, processState());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                std::unique_lock lock(processState().startupLock, std::try_to_lock);
-                return lock.owns_lock();
-            },
-            10000));
-    }
-
     QComboBox* modes() { return control<QComboBox>("组合框_模式"); }
 
     TempDir sources;

@@ -26,19 +26,6 @@ protected:
         appServices(window).setMakerHost(maker.hostAndPort());
     }
 
-    // Runs the created handler, as the program does once the window exists, and
-    // waits until the restore worker has shown the window and ended.
-    void start() {
-        runCreatedHandler(window, processState());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                std::unique_lock lock(processState().startupLock, std::try_to_lock);
-                return lock.owns_lock();
-            },
-            10000));
-    }
-
     int selected(const char* combo) { return control<QComboBox>(combo)->currentIndex(); }
     QString keyword(const char* box) { return control<QLineEdit>(box)->text(); }
 

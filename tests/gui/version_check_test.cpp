@@ -20,11 +20,6 @@ namespace {
 const char* const kVersionFile = "/orvlune/banben.txt";
 const char* const kUsagePage = "/orvlune/tj.html";
 
-bool startupLockFree() {
-    std::unique_lock lock(processState().startupLock, std::try_to_lock);
-    return lock.owns_lock();
-}
-
 bool requested(const FixtureServer& server, const char* path) {
     for (const RecordedRequest& request : server.requests()) {
         if (request.method() == "GET" && request.path() == path) return true;
