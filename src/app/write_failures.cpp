@@ -8,12 +8,8 @@ namespace orvanix {
 
 namespace {
 
-void printNotice(const FailedWrite& failure) {
-    std::fprintf(stderr, "orvanix: %s\n", failedWriteText(failure).c_str());
-}
-
 std::mutex lock;
-FailedWriteNotice notice = printNotice;
+FailedWriteNotice notice = printFailedWrite;
 bool told = false;
 
 }  // namespace
@@ -23,9 +19,13 @@ std::string failedWriteText(const FailedWrite& failure) {
            " (changes made in this run may not be kept)";
 }
 
+void printFailedWrite(const FailedWrite& failure) {
+    std::fprintf(stderr, "orvanix: %s\n", failedWriteText(failure).c_str());
+}
+
 void setFailedWriteNotice(FailedWriteNotice newNotice) {
     std::lock_guard guard(lock);
-    notice = newNotice ? std::move(newNotice) : FailedWriteNotice(printNotice);
+    notice = newNotice ? std::move(newNotice) : FailedWriteNotice(printFailedWrite);
 }
 
 void reportFailedWrite(const std::string& path, const std::string& reason) {

@@ -25,6 +25,9 @@ void reportFailedWriteErrno(const std::string& path, int error);
 
 // The text the companion prints, and the default notice prints it on standard error.
 std::string failedWriteText(const FailedWrite& failure);
+// The default notice: that text on standard error. The window falls back to it
+// when it is gone before the notice reaches it.
+void printFailedWrite(const FailedWrite& failure);
 
 // Forgets that a write failed in this run (tests).
 void resetFailedWrites();

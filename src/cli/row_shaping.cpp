@@ -90,6 +90,22 @@ std::optional<RowOrder> parseRowOrder(std::string_view value, std::span<const ch
     return std::nullopt;
 }
 
+bool readShapingOption(std::string_view name, std::string_view value,
+                       std::span<const char* const> captions, RowShaping& shaping, bool& valid,
+                       std::ostream& err) {
+    if (name == "--filter") {
+        shaping.filter = RowFilter(utf8ToUtf16(value));
+    } else if (name == "--order") {
+        shaping.order = parseRowOrder(value, captions, err);
+        valid = valid && shaping.order.has_value();
+    } else if (name == "--unique") {
+        shaping.unique = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::size_t> shapedRows(const std::vector<std::vector<std::string>>& rows,
                                     const RowShaping& shaping) {
     std::vector<std::size_t> kept;

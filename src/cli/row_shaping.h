@@ -35,6 +35,16 @@ struct RowShaping {
 std::optional<RowOrder> parseRowOrder(std::string_view value, std::span<const char* const> captions,
                                       std::ostream& err);
 
+// The options that shape rows: --filter and --order take a value, --unique none.
+inline constexpr std::string_view kShapingOptions[] = {"--filter", "--order"};
+inline constexpr std::string_view kShapingFlags[] = {"--unique"};
+
+// Reads one of those options into `shaping` and gives true, or false when `name`
+// is none of them. A bad value is written to err and clears `valid`.
+bool readShapingOption(std::string_view name, std::string_view value,
+                       std::span<const char* const> captions, RowShaping& shaping, bool& valid,
+                       std::ostream& err);
+
 // The rows to write, in the order to write them, as indexes into `rows` (UTF-8
 // cells). A row repeats a link when an earlier row has the same one, whether or
 // not the filter keeps that earlier row. Rows with equal keys keep their order.

@@ -137,9 +137,8 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     if (hasModes(tab)) known.emplace_back("--mode");
     if (hasSites(tab)) known.emplace_back("--site");
     if (hasSorts(tab)) known.emplace_back("--sort");
-    known.insert(known.end(), {"--filter", "--order"});
-    constexpr std::string_view kFlags[] = {"--unique"};
-    const std::optional<CommandWords> words = splitCommandWords(args, known, err, kFlags);
+    known.insert(known.end(), std::begin(kShapingOptions), std::end(kShapingOptions));
+    const std::optional<CommandWords> words = splitCommandWords(args, known, err, kShapingFlags);
     if (!words) {
         err << "usage:\n" << searchCommandUsage(tab);
         return 2;
@@ -181,19 +180,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
             (name == "--parallel" ? fetch.parallel : fetch.perHost) = number;
             continue;
         }
-        if (name == "--filter") {
-            shaping.filter = RowFilter(utf8ToUtf16(value));
-            continue;
-        }
-        if (name == "--order") {
-            shaping.order = parseRowOrder(value, tab.columns, err);
-            valid = valid && shaping.order.has_value();
-            continue;
-        }
-        if (name == "--unique") {
-            shaping.unique = true;
-            continue;
-        }
+        if (readShapingOption(name, value, tab.columns, shaping, valid, err)) continue;
         if (name == "--format") {
             constexpr std::string_view kFormats[] = {"tsv", "json"};
             const std::optional<int> index = itemIndex(kFormats, value, name, err);

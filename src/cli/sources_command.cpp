@@ -118,38 +118,45 @@ std::vector<std::string> addressesOf(const SourceDefinition& source, const Searc
 }
 
 int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    constexpr std::string_view kKnown[] = {"--page", "--keyword", "--label", "--format"};
-    const std::optional<CommandWords> words = splitCommandWords(args, kKnown, err);
+    constexpr std::string_view kKnown[] = {"--page",   "--keyword", "--label",
+                                           "--format", "--filter",  "--order"};
+    const std::optional<CommandWords> words = splitCommandWords(args, kKnown, err, kShapingFlags);
     if (!words) return 2;
+    const LoadedDefinition loaded = loadDefinitionFile(words->keyword);
+    if (!loaded.definition) {
+        err << loaded.problem->text() << "\n";
+        return 1;
+    }
+    const SourceDefinition& source = *loaded.definition;
+    const SearchTabInfo* tab = tabServedBy(source.tab);
     std::string page, keyword, label;
     RowFormat format = RowFormat::tsv;
+    RowShaping shaping;
+    shaping.linkColumn = tab->linkColumn;
+    shaping.kinds = tab->columnKinds;
+    bool valid = true;
     for (const auto& [name, value] : words->options) {
+        if (readShapingOption(name, value, tab->columns, shaping, valid, err)) continue;
         if (name == "--page") page = value;
         if (name == "--keyword") keyword = value;
         if (name == "--label") label = value;
         if (name == "--format") {
             constexpr std::string_view kFormats[] = {"tsv", "json"};
             const std::optional<int> index = itemIndex(kFormats, value, name, err);
-            if (!index) return 2;
-            format = *index == 1 ? RowFormat::json : RowFormat::tsv;
+            valid = valid && index.has_value();
+            format = index.value_or(0) == 1 ? RowFormat::json : RowFormat::tsv;
         }
     }
+    if (!valid) return 2;
     if (page.empty()) {
         err << "orvanix-cli: sources try needs --page SAVED.html\n";
         return 2;
-    }
-    const LoadedDefinition loaded = loadDefinitionFile(words->keyword);
-    if (!loaded.definition) {
-        err << loaded.problem->text() << "\n";
-        return 1;
     }
     const std::optional<std::string> saved = readFileBytes(page);
     if (!saved) {
         err << "orvanix-cli: cannot read " << page << "\n";
         return 1;
     }
-    const SourceDefinition& source = *loaded.definition;
-    const SearchTabInfo* tab = tabServedBy(source.tab);
     const std::string gbkKeyword = keywordFromUtf8(keyword.empty() ? "keyword" : keyword);
     for (const std::string& address : addressesOf(source, *tab, gbkKeyword, utf8ToGbk(label))) {
         err << "GET " << address << "\n";
@@ -157,21 +164,27 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const DefinitionCutter cutter(source);
     const PageRequest request{{}, utf8ToGbk(label)};
     const std::vector<std::string> captions(tab->columns.begin(), tab->columns.end());
-    if (format == RowFormat::tsv) writeRowLine(out, captions);
-    int number = 0;
+    std::vector<std::vector<std::string>> rows;
     for (const std::string& record : cutter.cutRecords(textFromBuffer(*saved))) {
         RowCells cells = cutter.rowOf(record, request);
         cells.resize(std::max(cells.size(), captions.size()));
-        std::vector<std::string> row;
+        std::vector<std::string>& row = rows.emplace_back();
         for (const std::string& cell : cells) row.push_back(gbkToUtf8(cell));
-        row[0] = std::to_string(++number);
+        row[0] = std::to_string(rows.size());
+    }
+    if (format == RowFormat::tsv) writeRowLine(out, captions);
+    int number = 0;
+    for (const std::size_t row : shapedRows(rows, shaping)) {
+        ++number;
         if (format == RowFormat::json) {
-            writeJsonRow(out, captions, row);
+            writeJsonRow(out, captions, rows[row]);
         } else {
-            writeRowLine(out, row);
+            writeRowLine(out, rows[row]);
         }
     }
-    err << "rows: " << number << "\n";
+    err << "rows: " << number;
+    if (static_cast<std::size_t>(number) != rows.size()) err << " of " << rows.size();
+    err << "\n";
     return 0;
 }
 
@@ -187,10 +200,11 @@ std::string sourcesCommandUsage() {
            "      Checks definition files; exit status 1 when one has a problem.\n"
            "  orvanix-cli sources try FILE --page SAVED.html [--keyword K] [--label L] [--format "
            "tsv|json]\n"
+           "      [--filter WORDS] [--order COLUMN[:desc]] [--unique]\n"
            "      Cuts a saved result page with a definition and prints the rows the search\n"
            "      would list; the addresses it would ask for (at the tab's first count)\n"
            "      go to standard error. Nothing is fetched. --label is the netdisk tab's\n"
-           "      site.\n";
+           "      site. --filter, --order and --unique shape the rows as in a search.\n";
 }
 
 int runSourcesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

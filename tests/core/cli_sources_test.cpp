@@ -166,5 +166,34 @@ TEST_F(CliSourcesTest, TryPrintsTheRowsAndTheAddressesOfASavedPage) {
     EXPECT_TRUE(server.targets().empty());
 }
 
+// The rows of a saved page shaped as a search's: filtered, ordered by size largest
+// first, each keeping its number; a caption that is no column is refused.
+TEST_F(CliSourcesTest, TryShapesTheRowsAsASearchDoes) {
+    std::ofstream(sources.file("cili.yaml")) << demoDefinition("mirror.example");
+    const std::string page = test::fixturesDir() + "/../../demo/pages/cili/list.html";
+    const CliRun shaped = run({"sources", "try", sources.file("cili.yaml"), "--page", page,
+                               "--filter", "P 演示", "--order", "文件大小:desc", "--unique"});
+    EXPECT_EQ(shaped.status, 0) << shaped.err;
+    EXPECT_EQ(shaped.out,
+              "序号\t文件名\t文件大小\t收录时间\t磁链\n"
+              "1\t电影 演示合集 第一部 1080p\t2.1 GB\t2026-11-02\t"
+              "magnet:?xt=urn:btih:1111111111111111111111111111111111111111\n"
+              "2\t电影 演示合集 第二部 720p\t1.3 GB\t2026-11-05\t"
+              "magnet:?xt=urn:btih:2222222222222222222222222222222222222222\n");
+    EXPECT_NE(shaped.err.find("rows: 2 of 3\n"), std::string::npos) << shaped.err;
+
+    // By the third column, smallest first, as JSON Lines: the 1.3 GB row leads.
+    const CliRun bySize = run({"sources", "try", sources.file("cili.yaml"), "--page", page,
+                               "--order", "3", "--format", "json"});
+    EXPECT_EQ(bySize.status, 0) << bySize.err;
+    EXPECT_EQ(bySize.out.rfind("{\"序号\":\"2\",", 0), 0u) << bySize.out;
+
+    const CliRun wrong =
+        run({"sources", "try", sources.file("cili.yaml"), "--page", page, "--order", "大小"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.out.empty());
+    EXPECT_NE(wrong.err.find("文件大小"), std::string::npos) << wrong.err;
+}
+
 }  // namespace
 }  // namespace orvanix

@@ -3,7 +3,8 @@
 # orvanix-cli: the page's synopsis is the program's usage line for line, every
 # option and endpoint key the program names is in the page and the page names no
 # other; both pages render without a warning; completing a subcommand, an option
-# and the values of --mode, --count, --format, --sort and --order (the captions)
+# and the values of --mode, --count, --format, --sort and --order (the captions),
+# the sources commands and the options of "sources try",
 # gives the program's words;
 # appstreamcli accepts the metainfo file.
 set -euo pipefail
@@ -59,7 +60,15 @@ check() {
   [ "$got" = "$expected" ] || fail "completing '$*': got '$got', expected '$expected'"
 }
 check "magnet" orvanix-cli ma
-check "netdisk magnet share shop --help --version" orvanix-cli ""
+check "netdisk magnet share shop sources --help --version" orvanix-cli ""
+check "check try" orvanix-cli sources ""
+check "try" orvanix-cli sources t
+check "--filter --format" orvanix-cli sources try x.yaml --f
+check "--filter --format --keyword --label --order --page --unique" orvanix-cli sources try x.yaml --
+check "$data/completion/orvanix-cli" orvanix-cli sources try "$data/completion/orv"
+check "$data/completion/orvanix-cli" orvanix-cli sources try x.yaml --page "$data/completion/orv"
+check "tsv json" orvanix-cli sources try x.yaml --format ""
+check "" orvanix-cli sources check --
 check "bt dht" orvanix-cli magnet 电影 --mode ""
 check "dht" orvanix-cli magnet 电影 --mode d
 check "1 2 3" orvanix-cli share x --mode ""

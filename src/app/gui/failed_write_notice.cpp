@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <cstdio>
 
 #include "app/gui/app_services.h"
 #include "app/gui/main_window.h"
@@ -24,7 +23,7 @@ void attachFailedWriteNotice(MainWindow& window) {
                     appServices(*target).messages().inform(kFailedWriteTitle,
                                                            failedWriteMessage(failure));
                 } else {
-                    std::fprintf(stderr, "orvanix: %s\n", failedWriteText(failure).c_str());
+                    printFailedWrite(failure);
                 }
             },
             Qt::QueuedConnection);
