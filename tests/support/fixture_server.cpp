@@ -1,17 +1,10 @@
 #include "support/fixture_server.h"
 
 #include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <filesystem>
@@ -19,293 +12,23 @@
 #include <iterator>
 #include <thread>
 
+#include "support/fixture_connection.h"
+#include "support/generated_body.h"
 #include "support/paths.h"
 #include "web/ascii.h"
 
 namespace orvanix::test {
 
-namespace {
-
-constexpr int poll_slice_ms = 20;
-constexpr std::size_t max_head_bytes = 1 << 20;
-constexpr std::size_t max_body_bytes = std::size_t{256} << 20;
-constexpr std::chrono::seconds keep_alive_idle{10};
-
-std::string_view word(std::string_view line, int index) {
-    std::size_t start = 0;
-    for (int i = 0; i < index; ++i) {
-        start = line.find(' ', start);
-        if (start == std::string_view::npos) return {};
-        ++start;
-    }
-    return line.substr(start, std::min(line.find(' ', start), line.size()) - start);
-}
-
-std::string reasonPhrase(int status) {
-    switch (status) {
-        case 200:
-            return "OK";
-        case 204:
-            return "No Content";
-        case 301:
-            return "Moved Permanently";
-        case 302:
-            return "Found";
-        case 303:
-            return "See Other";
-        case 307:
-            return "Temporary Redirect";
-        case 308:
-            return "Permanent Redirect";
-        case 400:
-            return "Bad Request";
-        case 403:
-            return "Forbidden";
-        case 404:
-            return "Not Found";
-        case 500:
-            return "Internal Server Error";
-        case 503:
-            return "Service Unavailable";
-        default:
-            return "Status";
-    }
-}
-
-std::string contentTypeFor(std::string_view path) {
-    const auto dot = path.rfind('.');
-    const std::string ext = dot == std::string_view::npos ? "" : std::string(path.substr(dot + 1));
-    if (ext == "html" || ext == "htm" || ext == "php")
-        return "text/html";  // served pages stand for scripts
-    if (ext == "txt") return "text/plain";
-    if (ext == "json") return "application/json";
-    if (ext == "js") return "application/javascript";
-    if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
-    if (ext == "png") return "image/png";
-    if (ext == "gif") return "image/gif";
-    return "application/octet-stream";
-}
-
-// One accepted connection, plain or TLS, with the few operations the server needs.
-class Connection {
-public:
-    explicit Connection(int fd) : fd_(fd) {
-        // Replies go out in several writes; without this the second waits for an ACK.
-        const int on = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    }
-    virtual ~Connection() = default;
-
-    // Waits up to ms for input; true when there is some (or the peer closed).
-    virtual bool waitReadable(int ms) {
-        pollfd p{fd_, POLLIN, 0};
-        return ::poll(&p, 1, ms) > 0;
-    }
-    // Bytes read, 0 when the peer closed, -1 on error.
-    virtual long readSome(char* buffer, std::size_t size) {
-        const auto n = ::recv(fd_, buffer, size, 0);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return -2;
-        return static_cast<long>(n);
-    }
-    virtual bool writeAll(std::string_view bytes, const std::atomic<bool>& stopping) {
-        while (!bytes.empty()) {
-            if (stopping) return false;
-            pollfd p{fd_, POLLOUT, 0};
-            if (::poll(&p, 1, poll_slice_ms) <= 0) continue;
-            const auto n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n < 0) {
-                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-    // Ends the connection with a TCP reset instead of an orderly close.
-    void reset() {
-        linger hard{1, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-        resetting_ = true;
-    }
-    bool resetting() const { return resetting_; }
-    virtual void finish() {}
-    int fd() const { return fd_; }
-
-protected:
-    int fd_;
-    bool resetting_ = false;
-};
-
-// Closes an accepted socket: orderly, or with a reset when one was asked for.
-void closeSocket(int fd, bool reset) {
-    if (!reset) ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
-}
-
-class TlsConnection : public Connection {
-public:
-    TlsConnection(int fd, SSL_CTX* context) : Connection(fd), ssl_(SSL_new(context)) {
-        if (ssl_ == nullptr) return;
-        SSL_set_fd(ssl_, fd);
-        ready_ = SSL_accept(ssl_) == 1;
-    }
-    ~TlsConnection() override {
-        if (ssl_ != nullptr) SSL_free(ssl_);
-    }
-    bool ready() const { return ready_; }
-
-    bool waitReadable(int ms) override {
-        return SSL_pending(ssl_) > 0 || Connection::waitReadable(ms);
-    }
-    long readSome(char* buffer, std::size_t size) override {
-        const int n =
-            SSL_read(ssl_, buffer, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
-        if (n > 0) return n;
-        const int error = SSL_get_error(ssl_, n);
-        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) return -2;
-        return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
-    }
-    bool writeAll(std::string_view bytes, const std::atomic<bool>& stopping) override {
-        while (!bytes.empty()) {
-            if (stopping) return false;
-            const int n = SSL_write(ssl_, bytes.data(),
-                                    static_cast<int>(std::min<std::size_t>(bytes.size(), 1 << 16)));
-            if (n <= 0) {
-                const int error = SSL_get_error(ssl_, n);
-                if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) continue;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-    void finish() override {
-        if (ready_ && !resetting()) SSL_shutdown(ssl_);
-    }
-
-private:
-    SSL* ssl_;
-    bool ready_ = false;
-};
-
-}  // namespace
-
-// ---------------------------------------------------------------- RecordedRequest
-
-std::string RecordedRequest::method() const {
-    return std::string(word(requestLine, 0));
-}
-std::string RecordedRequest::target() const {
-    return std::string(word(requestLine, 1));
-}
-std::string RecordedRequest::path() const {
-    const std::string all = target();
-    return all.substr(0, std::min(all.find('?'), all.size()));
-}
-
-std::optional<std::string> RecordedRequest::header(std::string_view name) const {
-    for (const std::string& line : headerLines) {
-        const auto colon = line.find(':');
-        if (colon == std::string::npos || !equalsIgnoringCase(line.substr(0, colon), name))
-            continue;
-        const auto value = line.find_first_not_of(" \t", colon + 1);
-        return value == std::string::npos ? std::string() : line.substr(value);
-    }
-    return std::nullopt;
-}
-
-std::string RecordedRequest::head() const {
-    std::string text = requestLine;
-    for (const std::string& line : headerLines) text += "\r\n" + line;
-    return text;
-}
-
-// ---------------------------------------------------------------- FixtureResponse
-
-FixtureResponse FixtureResponse::page(std::string body, std::string contentType) {
-    FixtureResponse response;
-    response.body = std::move(body);
-    response.headers.emplace_back("Content-Type", std::move(contentType));
-    return response;
-}
-
-FixtureResponse FixtureResponse::status(int code, std::string body) {
-    FixtureResponse response = page(std::move(body));
-    response.statusCode = code;
-    return response;
-}
-
-FixtureResponse FixtureResponse::redirect(std::string location, int code) {
-    FixtureResponse response = status(code, "moved to " + location);
-    response.headers.emplace_back("Location", std::move(location));
-    return response;
-}
-
-FixtureResponse FixtureResponse::hang() {
-    FixtureResponse response;
-    response.behaviour = Behaviour::hang;
-    return response;
-}
-
-FixtureResponse FixtureResponse::slow(std::string body, std::size_t pieceBytes,
-                                      std::chrono::milliseconds pieceDelay) {
-    FixtureResponse response = page(std::move(body));
-    response.behaviour = Behaviour::slow;
-    response.pieceBytes = std::max<std::size_t>(1, pieceBytes);
-    response.pieceDelay = pieceDelay;
-    return response;
-}
-
-FixtureResponse FixtureResponse::stallAfter(std::string body, std::size_t bytesSent) {
-    FixtureResponse response = page(std::move(body));
-    response.behaviour = Behaviour::stallMidBody;
-    response.splitAt = bytesSent;
-    return response;
-}
-
-FixtureResponse FixtureResponse::resetAfter(std::string body, std::size_t bytesSent) {
-    FixtureResponse response = page(std::move(body));
-    response.behaviour = Behaviour::resetMidBody;
-    response.splitAt = bytesSent;
-    return response;
-}
-
-FixtureResponse FixtureResponse::huge(std::size_t bytes, bool announceLength) {
-    FixtureResponse response = page({}, "application/octet-stream");
-    response.generatedBytes = bytes;
-    response.announceLength = announceLength;
-    return response;
-}
-
-FixtureResponse FixtureResponse::raw(std::string wholeReply) {
-    FixtureResponse response;
-    response.behaviour = Behaviour::raw;
-    response.body = std::move(wholeReply);
-    return response;
-}
-
-FixtureResponse& FixtureResponse::with(std::string name, std::string value) {
-    headers.emplace_back(std::move(name), std::move(value));
-    return *this;
-}
-
-char generatedByte(std::size_t i) {
-    return static_cast<char>('a' + i % 26);
-}
-
-namespace {
-
-// size (at most 64 KiB) bytes of the generated body from offset on.
-std::string_view generatedPiece(std::size_t offset, std::size_t size) {
-    static const std::string pattern = [] {
-        std::string bytes((1 << 16) + 26, '\0');
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = generatedByte(i);
-        return bytes;
-    }();
-    return std::string_view(pattern).substr(offset % 26, std::min<std::size_t>(size, 1 << 16));
-}
-
-}  // namespace
+// The connection side (reading requests, the socket, the wire details) lives in
+// fixture_connection.cpp; this file routes, records and answers.
+using fixture::closeSocket;
+using fixture::Connection;
+using fixture::contentTypeFor;
+using fixture::generatedPiece;
+using fixture::poll_slice_ms;
+using fixture::readRequest;
+using fixture::reasonPhrase;
+using fixture::TlsConnection;
 
 // ---------------------------------------------------------------- the server
 
@@ -326,8 +49,6 @@ struct FixtureServer::Impl {
     std::vector<std::pair<std::string, std::string>> folders;  // url prefix, folder
 
     void serve(Connection& connection, bool tls);
-    // Reads one request; nullopt when the peer closed, went silent or the server stops.
-    std::optional<RecordedRequest> readRequest(Connection& connection, std::string& pending);
     FixtureResponse answer(const RecordedRequest& request);
     // Sends the reply; false when the connection must end afterwards.
     bool respond(Connection& connection, const RecordedRequest& request,
@@ -392,57 +113,6 @@ void FixtureServer::Impl::waitForClose(Connection& connection) {
         const long n = connection.readSome(sink, sizeof sink);
         if (n == 0 || n == -1) return;
     }
-}
-
-std::optional<RecordedRequest> FixtureServer::Impl::readRequest(Connection& connection,
-                                                                std::string& pending) {
-    char buffer[65536];
-    const auto idleUntil = std::chrono::steady_clock::now() + keep_alive_idle;
-    // Reads more bytes into pending; false when no more will come.
-    auto readMore = [&]() {
-        while (!stopping) {
-            if (std::chrono::steady_clock::now() > idleUntil && pending.empty()) return false;
-            if (!connection.waitReadable(poll_slice_ms)) continue;
-            const long n = connection.readSome(buffer, sizeof buffer);
-            if (n == -2) continue;
-            if (n <= 0) return false;
-            pending.append(buffer, static_cast<std::size_t>(n));
-            return true;
-        }
-        return false;
-    };
-
-    std::size_t headEnd;
-    while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-        if (pending.size() > max_head_bytes || !readMore()) return std::nullopt;
-    }
-    RecordedRequest request;
-    const std::string_view head(pending.data(), headEnd);
-    std::size_t start = 0;
-    bool first = true;
-    while (start <= head.size()) {
-        const auto end = std::min(head.find("\r\n", start), head.size());
-        std::string line(head.substr(start, end - start));
-        if (first) {
-            request.requestLine = std::move(line);
-            first = false;
-        } else {
-            request.headerLines.push_back(std::move(line));
-        }
-        start = end + 2;
-    }
-    pending.erase(0, headEnd + 4);
-
-    std::size_t length = 0;
-    if (const auto text = request.header("Content-Length")) {
-        length = std::min<std::size_t>(std::strtoull(text->c_str(), nullptr, 10), max_body_bytes);
-    }
-    while (pending.size() < length) {
-        if (!readMore()) return std::nullopt;
-    }
-    request.body = pending.substr(0, length);
-    pending.erase(0, length);
-    return request;
 }
 
 FixtureResponse FixtureServer::Impl::answer(const RecordedRequest& request) {
@@ -547,7 +217,7 @@ bool FixtureServer::Impl::respond(Connection& connection, const RecordedRequest&
 void FixtureServer::Impl::serve(Connection& connection, bool tls) {
     std::string pending;
     while (!stopping) {
-        auto request = readRequest(connection, pending);
+        auto request = readRequest(connection, pending, stopping);
         if (!request) break;
         request->tls = tls;
         {
