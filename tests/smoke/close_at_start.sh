@@ -19,9 +19,7 @@ server=$!
 declare -A run
 for page in 0 3 4; do run[$page]=$(copy_program "$build"); done
 trap 'kill $server 2>/dev/null; stop_x_session; rm -rf "$pages" "$log" "${run[@]}"' EXIT
-for _ in $(seq 100); do grep -q '^serving' "$log" && break; sleep 0.05; done
-port=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\).*|\1|p' "$log")
-[ -n "$port" ] || { echo "FAIL: the fixture server did not start" >&2; exit 1; }
+port=$(server_port "$log")
 printf '[endpoints]\nmaker=127.0.0.1:%s\nweb_search=127.0.0.1:%s\n' "$port" "$port" >"$pages/endpoints.ini"
 export ORVANIX_ENDPOINTS="$pages/endpoints.ini"
 

@@ -10,8 +10,7 @@ log=$(mktemp)
 "$build/tests/orvanix-fixture-server" --hang /s 0 "$run" >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null; stop_x_session; rm -rf "$run" "$log"' EXIT
-for _ in $(seq 100); do grep -q '^serving' "$log" && break; sleep 0.05; done
-port=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\).*|\1|p' "$log")
+port=$(server_port "$log")
 
 printf '[endpoints]\nweb_search=127.0.0.1:%s\n' "$port" >"$run/endpoints.ini"
 printf '百度网盘\r\n' | iconv -f UTF-8 -t GBK >"$run/xz.db"

@@ -99,9 +99,7 @@ echo "as nobody: $version"
 mkdir "$work/pages"
 "$build/tests/orvanix-fixture-server" 0 "$work/pages" >"$work/server.log" 2>&1 &
 server=$!
-for _ in $(seq 100); do grep -q '^serving' "$work/server.log" && break; sleep 0.05; done
-port=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\).*|\1|p' "$work/server.log")
-[ -n "$port" ] || fail "the fixture server did not start"
+port=$(server_port "$work/server.log")
 printf '[endpoints]\nweb_search=127.0.0.1:%s\nmaker=127.0.0.1:9\n' "$port" >"$work/endpoints.ini"
 chmod 644 "$work/endpoints.ini"
 

@@ -14,8 +14,7 @@ cp -r "$root/demo/pages/." "$pages/"
 "$build/tests/orvanix-fixture-server" 0 "$pages" >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null; stop_x_session; rm -rf "$run" "$pages" "$log"' EXIT
-for _ in $(seq 100); do grep -q '^serving' "$log" && break; sleep 0.05; done
-port=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\).*|\1|p' "$log")
+port=$(server_port "$log")
 # The demo's pages name the demo's port in their addresses.
 sed -i "s/127.0.0.1:8765/127.0.0.1:$port/g" "$pages/search"
 

@@ -10,6 +10,7 @@
 set -euo pipefail
 build=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/xsession.sh"
 
 prefix=$(mktemp -d)
 log=$(mktemp)
@@ -94,9 +95,7 @@ echo "$cli --help: exit 0"
 mkdir "$prefix/pages"
 "$build/tests/orvanix-fixture-server" 0 "$prefix/pages" >"$log" 2>&1 &
 server=$!
-for _ in $(seq 100); do grep -q '^serving' "$log" && break; sleep 0.05; done
-port=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\).*|\1|p' "$log")
-[ -n "$port" ] || fail "the fixture server did not start"
+port=$(server_port "$log")
 printf '[endpoints]\nweb_search=127.0.0.1:%s\nmaker=127.0.0.1:9\n' "$port" >"$prefix/endpoints.ini"
 printf '腾讯微云\r\n' | iconv -f UTF-8 -t GBK >"$app/xz.db"
 (cd / && ORVANIX_ENDPOINTS="$prefix/endpoints.ini" "$prefix/$cli" netdisk 资料 >/dev/null 2>&1) ||
@@ -106,7 +105,6 @@ grep -q 'GET /s?.*weiyun\.com' "$log" || fail "the search did not ask for the ti
 echo "the installed companion searched the site ticked in its folder"
 
 # The installed window, started through the link: it comes up and closes cleanly.
-. "$(dirname "$0")/lib/xsession.sh"
 start_x_session
 pid=
 trap 'cleanup; [ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_x_session' EXIT

@@ -72,3 +72,13 @@ close_and_expect_exit() {
   wait "$pid" && status=0 || status=$?
   [ "$status" -eq 0 ] || { echo "FAIL: exit status $status" >&2; return 1; }
 }
+
+# server_port LOG: waits for orvanix-fixture-server, writing to LOG, to say where
+# it serves and prints its port; fails when it never does.
+server_port() {
+  local port
+  for _ in $(seq 100); do grep -q '^serving' "$1" && break; sleep 0.05; done
+  port=$(sed -n 's|^serving .* at http://127.0.0.1:\([0-9]*\).*|\1|p' "$1")
+  [ -n "$port" ] || { echo "FAIL: the fixture server did not start" >&2; return 1; }
+  echo "$port"
+}
