@@ -2,8 +2,6 @@
 
 #include "app/gui/qstring_units.h"
 
-#include <limits>
-
 namespace orvanix {
 
 RowModel::RowModel(ListColumns columns, QObject* parent)
@@ -39,13 +37,8 @@ ColumnKind RowModel::kind(int column) const {
                : ColumnKind::text;
 }
 
-double RowModel::key(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    const int slot = keySlot_[static_cast<std::size_t>(column)];
-    if (slot < 0) return std::numeric_limits<double>::quiet_NaN();
-    return keys_[static_cast<std::size_t>(row * keysPerRow_ + slot)];
+int RowModel::keySlot(int column) const {
+    return column >= 0 && column < columnCount() ? keySlot_[static_cast<std::size_t>(column)] : -1;
 }
 
 void RowModel::keyRow(std::size_t row) {

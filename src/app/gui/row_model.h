@@ -46,8 +46,15 @@ public:
 
     const ListColumns& columns() const { return columns_; }
     ColumnKind kind(int column) const;
-    // The sort key of a typed column's cell (see sortKey); NaN for a text column.
-    double key(int row, int column) const;
+    // Where a typed column's sort key (see sortKey) sits among a row's keys; -1
+    // for a text column.
+    int keySlot(int column) const;
+    // The key in `slot` (from keySlot) of a row, unchecked: 0 <= row < rowCount().
+    // Ordering asks for it many times per row.
+    double keyAt(int row, int slot) const {
+        return keys_[static_cast<std::size_t>(row) * static_cast<std::size_t>(keysPerRow_) +
+                     static_cast<std::size_t>(slot)];
+    }
     // Whether the row's link is not empty and an earlier row has the same.
     bool repeatsLink(int row) const { return repeats_[static_cast<std::size_t>(row)] != 0; }
 

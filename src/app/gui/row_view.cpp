@@ -43,6 +43,7 @@ void RowView::setMergeRepeats(bool merge) {
 
 void RowView::orderBy(int column, Qt::SortOrder order) {
     column_ = column >= 0 && column < rows_.columnCount() ? column : -1;
+    keySlot_ = rows_.keySlot(column_);
     order_ = order;
     relayout();
 }
@@ -128,11 +129,10 @@ bool RowView::matches(int row) const {
 // equal value in the order they came.
 bool RowView::before(int left, int right) const {
     const bool descending = order_ == Qt::DescendingOrder;
-    const int order =
-        rows_.kind(column_) != ColumnKind::text
-            ? compareKeys(rows_.key(left, column_), rows_.key(right, column_), descending)
-            : compareTexts(units(rows_.cells(left)[column_]), units(rows_.cells(right)[column_]),
-                           descending);
+    const int order = keySlot_ >= 0 ? compareKeys(rows_.keyAt(left, keySlot_),
+                                                  rows_.keyAt(right, keySlot_), descending)
+                                    : compareTexts(units(rows_.cells(left)[column_]),
+                                                   units(rows_.cells(right)[column_]), descending);
     return order != 0 ? order < 0 : left < right;
 }
 

@@ -61,6 +61,7 @@ private:
     bool merge_ = false;
     int merged_ = 0;
     int column_ = -1;
+    int keySlot_ = -1;  // the ordering column's place among a row's keys, if typed
     Qt::SortOrder order_ = Qt::AscendingOrder;
     std::vector<int> shown_;          // view row -> model row
     mutable std::vector<int> place_;  // model row -> view row or -1, made when asked
