@@ -118,9 +118,9 @@ std::vector<std::string> addressesOf(const SourceDefinition& source, const Searc
 }
 
 int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    constexpr std::string_view kKnown[] = {"--page",   "--keyword", "--label",
-                                           "--format", "--filter",  "--order"};
-    const std::optional<CommandWords> words = splitCommandWords(args, kKnown, err, kShapingFlags);
+    std::vector<std::string_view> known{"--page", "--keyword", "--label", "--format"};
+    known.insert(known.end(), std::begin(kShapingOptions), std::end(kShapingOptions));
+    const std::optional<CommandWords> words = splitCommandWords(args, known, err, kShapingFlags);
     if (!words) return 2;
     const LoadedDefinition loaded = loadDefinitionFile(words->keyword);
     if (!loaded.definition) {
