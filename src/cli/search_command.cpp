@@ -13,7 +13,6 @@
 #include "sites/ticked_sites.h"
 #include "web/code_page.h"
 #include "web/endpoints.h"
-#include "web/keyword_text.h"
 
 namespace orvanix {
 
@@ -216,7 +215,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
 
     ConsolePort::Controls controls;
     // Characters GBK lacks go as GB18030, never as "?".
-    controls.keyword = keywordFromUtf8(words->keyword);
+    controls.keyword = utf8ToGbk(words->keyword);
     controls.countIndex = countIndex;
     controls.countText = utf8ToGbk(tab.countItems[static_cast<std::size_t>(countIndex)].text);
     if (hasModes(tab)) {

@@ -14,7 +14,6 @@
 #include "sources/definition_loader.h"
 #include "web/code_page.h"
 #include "web/endpoints.h"
-#include "web/keyword_text.h"
 #include "web/page_fetch.h"
 
 namespace orvanix {
@@ -157,7 +156,7 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "orvanix-cli: cannot read " << page << "\n";
         return 1;
     }
-    const std::string gbkKeyword = keywordFromUtf8(keyword.empty() ? "keyword" : keyword);
+    const std::string gbkKeyword = utf8ToGbk(keyword.empty() ? "keyword" : keyword);
     for (const std::string& address : addressesOf(source, *tab, gbkKeyword, utf8ToGbk(label))) {
         err << "GET " << address << "\n";
     }

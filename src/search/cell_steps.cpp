@@ -4,23 +4,30 @@
 #include "web/escape_decoding.h"
 #include "web/html_to_text.h"
 #include "web/pair_replacement.h"
+#include "web/text_cleanup.h"
 #include "web/text_cut.h"
 #include "web/url_coding.h"
 
 namespace orvanix {
 
 std::string applySteps(std::string cell, std::span<const CellStep> steps,
-                       const std::vector<std::string>& cells) {
+                       const std::vector<std::string>& cells, TextEncoding page) {
     for (const CellStep& step : steps) {
         switch (step.kind) {
             case StepKind::percentDecode:
-                cell = percentDecoding(cell);
+                cell = percentDecodingInText(cell, page);
                 break;
             case StepKind::escapeDecode:
                 cell = escapeDecoding(cell);
                 break;
             case StepKind::htmlToText:
                 cell = htmlToText(cell);
+                break;
+            case StepKind::decodeEntities:
+                cell = decodeEntities(cell);
+                break;
+            case StepKind::collapseBlanks:
+                cell = collapseBlanks(cell);
                 break;
             case StepKind::prefix:
                 cell.insert(0, step.text);

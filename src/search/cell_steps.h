@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "web/text_steps.h"
+
 namespace orvanix {
 
 // The closed list of what may be done to a cut on its way into a cell. Every text
-// here is GBK.
+// here is the program's own.
 enum class StepKind {
-    percentDecode,   // percent decoding (escapes, then UTF-8 to GBK)
+    percentDecode,   // percent escapes decoded (UTF-8, else the page's encoding)
     escapeDecode,    // escape decoding ("%uXXXX", "\uXXXX" and the like)
     htmlToText,      // tags and entities out
+    decodeEntities,  // named and numeric character references into their characters
+    collapseBlanks,  // runs of blanks and line breaks into one blank, ends trimmed
     prefix,          // `text` in front
     suffix,          // `text` after
     dropSuffix,      // `text` taken off the end where the cell ends with it
@@ -29,8 +33,10 @@ struct CellStep {
     std::string otherwise = {};
 };
 
-// The cell after the steps, in order; `cells` is the row as filled so far.
+// The cell after the steps, in order; `cells` is the row as filled so far, `page`
+// what the page was written in.
 std::string applySteps(std::string cell, std::span<const CellStep> steps,
-                       const std::vector<std::string>& cells);
+                       const std::vector<std::string>& cells,
+                       TextEncoding page = TextEncoding::gb18030);
 
 }  // namespace orvanix

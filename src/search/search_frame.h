@@ -10,6 +10,7 @@
 #include "search/search_port.h"
 #include "web/fetch_settings.h"
 #include "web/stop_token.h"
+#include "web/text_steps.h"
 
 namespace orvanix {
 
@@ -25,8 +26,8 @@ struct PageRequest {
 
 // What a column's markers cut from.
 enum class CutFrom {
-    record,          // the record as received
-    percentDecoded,  // the record's percent decoding (escapes decoded, UTF-8 to GBK)
+    record,          // the record as received, read in the page's encoding
+    percentDecoded,  // the record with its percent escapes decoded, read the same way
     escapeDecoded,   // the record's escape decoding ("%uXXXX", "\uXXXX" and the like)
     label,           // no cut: the cell is the page request's label
     nothing,         // no cut: the cell starts empty (for steps that make it)
@@ -35,7 +36,9 @@ enum class CutFrom {
 // How one column of a row is filled from its record.
 struct FieldRule {
     int column;
-    // `text between` markers cutting the cell out of the record.
+    // `text between` markers cutting the cell out of the record: in the page's
+    // encoding when cut from the record or its percent decoding, else in the
+    // program's own text.
     std::string_view left, right;
     // Turns the cut into the cell (percent decoding, fallbacks); nullptr keeps it.
     std::string (*finish)(std::string cut) = nullptr;
@@ -52,6 +55,9 @@ struct RecordRule {
     std::span<const FieldRule> fields;
     // At most this many records of a page are listed; 0: all of them.
     std::size_t maxRecords = 0;
+    // What the page is written in: how it is walked while cutting, and how a cut
+    // becomes the program's text.
+    TextEncoding encoding = TextEncoding::gb18030;
 };
 
 // The two ways a search fetches its pages.

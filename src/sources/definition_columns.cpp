@@ -10,10 +10,9 @@ namespace {
 constexpr std::string_view kColumnKeys[] = {"column", "from", "left", "right", "steps"};
 constexpr std::string_view kConditionKeys[] = {"column", "text", "then", "else"};
 constexpr std::pair<std::string_view, StepKind> kPlainSteps[] = {
-    {"percent_decode", StepKind::percentDecode},
-    {"escape_decode", StepKind::escapeDecode},
-    {"html_to_text", StepKind::htmlToText},
-    {"or_not_given", StepKind::orNotGiven},
+    {"percent_decode", StepKind::percentDecode},   {"escape_decode", StepKind::escapeDecode},
+    {"html_to_text", StepKind::htmlToText},        {"decode_entities", StepKind::decodeEntities},
+    {"collapse_blanks", StepKind::collapseBlanks}, {"or_not_given", StepKind::orNotGiven},
 };
 constexpr std::pair<std::string_view, StepKind> kTextSteps[] = {
     {"prefix", StepKind::prefix},          {"suffix", StepKind::suffix},
@@ -21,8 +20,9 @@ constexpr std::pair<std::string_view, StepKind> kTextSteps[] = {
     {"constant", StepKind::constant},      {"if_cell_contains", StepKind::ifCellContains},
 };
 constexpr std::string_view kStepNames[] = {
-    "percent_decode", "escape_decode", "html_to_text", "or_not_given", "prefix",
-    "suffix",         "drop_suffix",   "remove",       "constant",     "if_cell_contains"};
+    "percent_decode",  "escape_decode", "html_to_text", "decode_entities",
+    "collapse_blanks", "or_not_given",  "prefix",       "suffix",
+    "drop_suffix",     "remove",        "constant",     "if_cell_contains"};
 
 constexpr std::pair<std::string_view, CutFrom> kFroms[] = {
     {"record", CutFrom::record},
@@ -85,9 +85,10 @@ bool DefinitionReader::readColumns(const YAML::Node& root, SourceDefinition& sou
             }
             if (!hasLeft) column.from = CutFrom::nothing;
         }
-        // Markers are matched against the page's own bytes, or against GBK text
-        // once the record is decoded.
-        const bool utf8 = source.pageIsUtf8 && column.from == CutFrom::record;
+        // Markers are matched against the page's own bytes (or its percent
+        // decoding), or against the program's text once escapes are decoded.
+        const bool utf8 = source.pageIsUtf8 && (column.from == CutFrom::record ||
+                                                column.from == CutFrom::percentDecoded);
         for (const char* key : {"left", "right"}) {
             if (!node[key] || column.from == CutFrom::label) continue;
             const std::optional<std::string> marker = text(node, key, true);

@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "web/keyword_text.h"
 #include "web/url_coding.h"
 
 namespace orvanix {
@@ -41,12 +40,12 @@ void SourceDefinition::finish() {
         rule.steps = column.steps;
         fields.push_back(rule);
     }
-    records = RecordRule{recordLeft, recordRight, fields, static_cast<std::size_t>(maxRecords)};
+    records = RecordRule{recordLeft, recordRight, fields, static_cast<std::size_t>(maxRecords),
+                         pageIsUtf8 ? TextEncoding::utf8 : TextEncoding::gb18030};
 }
 
 std::string SourceDefinition::encodedKeyword(std::string_view text) const {
-    return keyword == KeywordCoding::utf8 ? urlEncoding(keywordToUtf8(text), false)
-                                          : urlEncoding(text, false);
+    return keyword == KeywordCoding::utf8 ? urlEncoding(text, true) : urlEncoding(text, false);
 }
 
 }  // namespace orvanix

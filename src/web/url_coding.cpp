@@ -2,6 +2,8 @@
 
 #include "web/code_page.h"
 
+#include <algorithm>
+
 namespace orvanix {
 
 namespace {
@@ -34,7 +36,27 @@ std::string urlEncoding(std::string_view text, bool utf8First) {
     return result;
 }
 
+namespace {
+
+// Decodes the escape at text[at] ("%" and the two bytes after it) into `bytes`;
+// the offset after it.
+std::size_t decodeEscape(std::string_view text, std::size_t at, std::string& bytes) {
+    const std::size_t size = text.size();
+    // A digit missing because the text has ended counts as 0.
+    const int high = at + 1 < size ? digitValue(text[at + 1]) : 0;
+    const int low = at + 2 < size ? digitValue(text[at + 2]) : 0;
+    const auto value = static_cast<unsigned char>((16 * high + low) & 0xFF);
+    if (value != 0) bytes.push_back(static_cast<char>(value));
+    return at + 3;
+}
+
+}  // namespace
+
 std::string percentDecoding(std::string_view text) {
+    return utf8ToGbk(percentDecodedBytes(text));
+}
+
+std::string percentDecodedBytes(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     const std::size_t size = text.size();
@@ -43,14 +65,31 @@ std::string percentDecoding(std::string_view text) {
             bytes.push_back(text[i]);
             continue;
         }
-        // A digit missing because the text has ended counts as 0.
-        const int high = i + 1 < size ? digitValue(text[i + 1]) : 0;
-        const int low = i + 2 < size ? digitValue(text[i + 2]) : 0;
-        i += 2;
-        const auto value = static_cast<unsigned char>((16 * high + low) & 0xFF);
-        if (value != 0) bytes.push_back(static_cast<char>(value));
+        i = decodeEscape(text, i, bytes) - 1;
     }
-    return utf8ToGbk(bytes);
+    return bytes;
+}
+
+std::string percentDecodingInText(std::string_view text, TextEncoding page) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t copied = 0;
+    while (copied < text.size()) {
+        const std::size_t escape = text.find('%', copied);
+        result.append(
+            text.substr(copied, escape == std::string_view::npos ? escape : escape - copied));
+        if (escape == std::string_view::npos) break;
+        std::string bytes;
+        std::size_t at = escape;
+        while (at < text.size() && text[at] == '%') at = decodeEscape(text, at, bytes);
+        copied = std::min(at, text.size());
+        if (isValidUtf8(bytes)) {
+            result += utf8ToGbk(bytes);
+        } else {
+            result += pageBytesToText(bytes, page);
+        }
+    }
+    return result;
 }
 
 }  // namespace orvanix

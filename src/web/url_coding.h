@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "web/text_steps.h"
+
 // Percent coding of keywords for query strings and of fields cut out of pages.
 namespace orvanix {
 
@@ -16,5 +18,14 @@ std::string urlEncoding(std::string_view text, bool utf8First);
 // digit missing at the end of the text as 0; a decoded zero byte is left out. "+"
 // stays "+".
 std::string percentDecoding(std::string_view text);
+
+// The same decoding of the escapes, with no conversion: the bytes they stand for
+// in place, every other byte as it was.
+std::string percentDecodedBytes(std::string_view text);
+
+// Decodes the escapes of text that is already the program's own: each run of
+// escapes stands for UTF-8 bytes, as addresses write them, or, where its bytes are
+// not UTF-8, for bytes in the page's encoding; the text around the escapes stays.
+std::string percentDecodingInText(std::string_view text, TextEncoding page);
 
 }  // namespace orvanix

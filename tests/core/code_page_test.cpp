@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unicode/ucnv.h>
+#include <unicode/utf16.h>
 
 #include <random>
 #include <string>
@@ -32,11 +33,52 @@ TEST(CodePage, ConvertsBetweenGbkUtf8AndUtf16) {
     }
 }
 
-TEST(CodePage, WhatGbkCannotHoldBecomesQuestionMark) {
-    EXPECT_EQ(utf8ToGbk("a\xF0\x9F\x98\x80z"), "a?z");  // an emoji
-    EXPECT_EQ(utf8ToGbk("\xE0\xB8\x81"), "?");          // Thai
-    EXPECT_EQ(utf16ToGbk(u"\xD800x"), "?x");            // lone surrogate
-    EXPECT_EQ(utf8ToGbk("\xC3(x"), "?(x");              // broken UTF-8
+// Titles in many scripts: what GBK lacks travels as four-byte GB18030 and comes
+// back exactly; what GBK has keeps GBK's bytes.
+TEST(CodePage, EveryCharacterSurvivesTheRoundTrip) {
+    for (const char* utf8 :
+         {"기생충 Parasite 😀 パラサイト", "Amélie — ½ «Ελληνικά»",
+          "👨‍👩‍👧 🇨🇳 Русский العربية ©", "𠀀 U+20000",
+          "ｱｲ half-width kana", "中文 € plain", "soft\u00ADhyphen \u2764\uFE0F", "\xEF\xBF\xBD"}) {
+        const std::string text = utf8ToGbk(utf8);
+        EXPECT_EQ(text.find('?'), std::string::npos) << utf8;
+        EXPECT_EQ(gbkToUtf8(text), utf8);
+        EXPECT_EQ(utf16ToGbk(gbkToUtf16(text)), text) << utf8;
+    }
+    EXPECT_EQ(utf8ToGbk("中文 €"), "\xD6\xD0\xCE\xC4 \x80");
+    EXPECT_EQ(utf8ToGbk("𠀀"), "\x95\x32\x82\x36");
+    EXPECT_EQ(utf8ToGbk("한"), "\x83\x36\x84\x33");
+}
+
+TEST(CodePage, WhatCannotBeReadBecomesReplacementCharacter) {
+    const std::string replacement = "\x84\x31\xA4\x37";  // U+FFFD in GB18030
+    EXPECT_EQ(utf8ToGbk("\xC3(x"), replacement + "(x");  // broken UTF-8
+    EXPECT_EQ(utf8ToGbk("a\xED\xA0\x80z").find('a'), 0u);
+    EXPECT_EQ(pageBytesToText("ok \xC3(", TextEncoding::utf8), "ok " + replacement + "(");
+    EXPECT_EQ(pageBytesToText("\xD6\xD0\x81\x20!", TextEncoding::gb18030),
+              "\xD6\xD0" + replacement + " !");
+    EXPECT_EQ(pageBytesToText("\xD6\xD0\x95\x32\x82\x36", TextEncoding::gb18030),
+              "\xD6\xD0\x95\x32\x82\x36");
+    EXPECT_EQ(utf16ToGbk(u"\xD800x"), "?x");  // a lone surrogate cannot be written
+}
+
+TEST(CodePage, TellsWellFormedUtf8) {
+    const struct {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"abc", true},
+        {"中文", true},
+        {"😀", true},
+        {"\xC3", false},
+        {"\xC0\xAF", false},
+        {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false},
+        {"\xE4\xB8", false},
+        {"\xD6\xD0", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
 TEST(CodePage, StopsAtTheFirstZero) {
@@ -74,6 +116,27 @@ std::string wholeFromUtf16(const char* codePage, const std::u16string& units) {
     return out;
 }
 
+// GBK's bytes for each code point it has, GB18030's for the others, "?" for a
+// lone surrogate.
+std::string gbkOrGb18030(const std::u16string& units) {
+    std::string out;
+    for (std::size_t i = 0; i < units.size();) {
+        std::size_t length = 1;
+        if (U16_IS_LEAD(units[i]) && i + 1 < units.size() && U16_IS_TRAIL(units[i + 1])) length = 2;
+        const std::u16string one = units.substr(i, length);
+        i += length;
+        if (U16_IS_SURROGATE(one[0]) && length == 1) {
+            out += '?';
+            continue;
+        }
+        // GBK's converter answers "?" for what it lacks, or nothing for an invisible
+        // character such as the soft hyphen.
+        const std::string gbk = wholeFromUtf16("windows-936", one);
+        out += gbk.empty() || gbk == "?" ? wholeFromUtf16("gb18030", one) : gbk;
+    }
+    return out;
+}
+
 // ASCII runs are copied and the rest converted in pieces; the result must be the
 // converter's own for the whole text, also for broken sequences at the joins.
 TEST(CodePage, PiecewiseConversionEqualsWholeConversion) {
@@ -89,7 +152,7 @@ TEST(CodePage, PiecewiseConversionEqualsWholeConversion) {
         }
         ASSERT_EQ(gbkToUtf16(text), wholeToUtf16("windows-936", text)) << round;
         ASSERT_EQ(utf8ToUtf16(text), wholeToUtf16("UTF-8", text)) << round;
-        ASSERT_EQ(utf16ToGbk(wide), wholeFromUtf16("windows-936", wide)) << round;
+        ASSERT_EQ(utf16ToGbk(wide), gbkOrGb18030(wide)) << round;
         ASSERT_EQ(gbkToUtf8(text), wholeFromUtf16("UTF-8", wholeToUtf16("windows-936", text)))
             << round;
     }

@@ -100,8 +100,6 @@ const BrokenCase kBroken[] = {
      "label"},
     {"column out of range", replaced(kGood, "column: 1", "column: 99"),
      "d.yaml:13:13: \"column\" must be a whole number from 1 to 63"},
-    {"marker GBK cannot hold", replaced(kGood, "left: \"<b>\"", "left: \"한\""),
-     "d.yaml:14:11: the marker \"한\" cannot be written in GBK"},
     {"too large", std::string(kMaxDefinitionBytes + 1, '#'), "d.yaml:1:1: larger than 1 MiB"},
 };
 
@@ -114,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenDefinition, testing::ValuesIn(kBroken),
                              return name;
                          });
 
-// Record markers are matched against the page as it comes, column markers cut
-// from a decoded record against GBK.
+// Markers cut from the record or its percent decoding are matched in the page's
+// encoding, markers cut from the escape decoding in the program's own text.
 TEST(DefinitionLoader, MarkersTakeTheBytesOfWhatTheyAreMatchedAgainst) {
     const std::string utf8Page = replaced(replaced(kGood, "right: \"</li>\"", "right: \"磁力\""),
                                           "name: Demo", "name: Demo\nencoding: utf-8");
@@ -123,18 +121,27 @@ TEST(DefinitionLoader, MarkersTakeTheBytesOfWhatTheyAreMatchedAgainst) {
         replaced(utf8Page, "    left: \"<b>\"", "    from: percent_decoded\n    left: \"大小\"");
     const LoadedDefinition utf8 = loadDefinition(withDecodedColumn, "u.yaml");
     ASSERT_TRUE(utf8.definition) << utf8.problem->text();
-    EXPECT_EQ(utf8.definition->records.right, "\xE7\xA3\x81\xE5\x8A\x9B");   // UTF-8
-    EXPECT_EQ(utf8.definition->records.fields[0].left, "\xB4\xF3\xD0\xA1");  // GBK
+    EXPECT_EQ(utf8.definition->records.right, "\xE7\xA3\x81\xE5\x8A\x9B");           // UTF-8
+    EXPECT_EQ(utf8.definition->records.fields[0].left, "\xE5\xA4\xA7\xE5\xB0\x8F");  // UTF-8
+    const LoadedDefinition escaped = loadDefinition(
+        replaced(utf8Page, "    left: \"<b>\"", "    from: escape_decoded\n    left: \"大小\""),
+        "e.yaml");
+    ASSERT_TRUE(escaped.definition) << escaped.problem->text();
+    EXPECT_EQ(escaped.definition->records.fields[0].left, "\xB4\xF3\xD0\xA1");  // GBK
 
     const LoadedDefinition gbk =
         loadDefinition(replaced(kGood, "right: \"</li>\"", "right: \"磁力\""), "g.yaml");
     ASSERT_TRUE(gbk.definition) << gbk.problem->text();
     EXPECT_EQ(gbk.definition->records.right, "\xB4\xC5\xC1\xA6");
 
-    // A UTF-8 page may be matched with a marker GBK lacks.
+    // A marker may hold a character GBK lacks, in either encoding.
     const LoadedDefinition korean =
         loadDefinition(replaced(utf8Page, "right: \"磁力\"", "right: \"한\""), "k.yaml");
     EXPECT_TRUE(korean.definition);
+    const LoadedDefinition koreanGbk =
+        loadDefinition(replaced(kGood, "left: \"<b>\"", "left: \"한\""), "kg.yaml");
+    ASSERT_TRUE(koreanGbk.definition) << koreanGbk.problem->text();
+    EXPECT_EQ(koreanGbk.definition->records.fields[0].left, "\x83\x36\x84\x33");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "web/code_page.h"
+
 namespace orvanix {
 namespace {
 
@@ -28,15 +30,14 @@ TEST(EscapeDecoding, DecodesLiteralAndPercentEscapes) {
         {"\\x escape", "\\x41\\x4a", "AJ"},
         {"\\x without two digits", "\\x4", "x4"},
         {"octal, one to three digits", "\\101\\62\\7", "A2\x07"},
-        {"octal stops at 377", "\\4012\\3770", " 12?0"},
+        {"octal stops at 377", "\\4012\\3770", " 12" + utf8ToGbk("\u00FF") + "0"},
         {"octal 0 ends the text", "a\\0b", "a"},
         {"any other escaped character", "\\q\\8", "q8"},
         {"escaped backslash before u", "\\\\u0041", "A"},
         {"escaped apostrophe", "\\'", "'"},
         {"%XX is one Latin-1 character", "%41", "A"},
-        // Three Latin-1 characters, not 中: U+00E4 and U+00B8 have no GBK form; the
-        // converter drops the soft hyphen U+00AD.
-        {"%XX never combines into UTF-8", "%E4%B8%AD", "??"},
+        // Three Latin-1 characters, not 中; GBK has none of them.
+        {"%XX never combines into UTF-8", "%E4%B8%AD", utf8ToGbk("\u00E4\u00B8\u00AD")},
         {"%XX of a Latin-1 character GBK holds", "%E0%B7", "\xA8\xA4\xA1\xA4"},
         {"%00 ends the text", "a%00b", "a"},
         {"broken escapes stay", "%zz%u12%", "%zz%u12%"},

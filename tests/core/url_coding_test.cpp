@@ -7,7 +7,8 @@
 namespace orvanix {
 namespace {
 
-const std::string kZhong = "\xD6\xD0";  // 中 in GBK
+const std::string kZhong = "\xD6\xD0";                // 中 in GBK
+const std::string kReplacement = "\x84\x31\xA4\x37";  // U+FFFD in GB18030
 
 TEST(UrlEncoding, EncodesEveryByte) {
     const struct {
@@ -38,11 +39,11 @@ TEST(PercentDecoding, DecodesBytesThenConvertsFromUtf8) {
         {"final percent adds nothing", "100%", "100"},
         {"one digit missing at the end counts as 0", "A%4", "A\x40"},
         {"non-digit counts as -2", "%4G", ">"},
-        {"two non-digits wrap to the low eight bits", "%GG%E4%B8%AD", "?" + kZhong},
-        {"a percent takes the next two bytes, percent included", "%%41", "?1"},
+        {"two non-digits wrap to the low eight bits", "%GG%E4%B8%AD", kReplacement + kZhong},
+        {"a percent takes the next two bytes, percent included", "%%41", kReplacement + "1"},
         {"decoded zero byte is left out", "a%00b", "ab"},
         {"plus stays", "a+b", "a+b"},
-        {"invalid UTF-8 becomes ?", "%FFa", "?a"},
+        {"invalid UTF-8 becomes U+FFFD", "%FFa", kReplacement + "a"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(percentDecoding(c.text), c.expected) << c.name;

@@ -58,7 +58,7 @@ QComboBox* QtSearchPort::combo(Combo which) const {
 
 std::string QtSearchPort::keyword() {
     return request(std::string(),
-                   [this] { return keywordBox_ ? keywordOf(keywordBox_->text()) : std::string(); });
+                   [this] { return keywordBox_ ? toGbk(keywordBox_->text()) : std::string(); });
 }
 
 std::string QtSearchPort::selectedItemText(Combo which) {

@@ -29,7 +29,7 @@ void attachStartAddress(MainWindow& window, SearchControl& control, const Search
                         const std::shared_ptr<SharedAddress>& address) {
     auto* keywordBox = window.control<QLineEdit>(u(tab.controls.keywordBox));
     auto setAddress = [&control, &tab, address, keywordBox](std::string_view suffix) {
-        address->set(tab.startAddress(control.hosts(), keywordOf(keywordBox->text()), suffix));
+        address->set(tab.startAddress(control.hosts(), toGbk(keywordBox->text()), suffix));
     };
     control.setStartStep(tab.page, [setAddress] { setAddress(""); });
     ReportList& list = window.reportList(u(tab.controls.resultList));
