@@ -1,7 +1,9 @@
 // orvanix-cli: the searches of the Orvanix window, run from a terminal.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/file_locations.h"
@@ -57,11 +59,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The site table and the ticks are found where the window finds them.
+    // The site table and the ticks are found where the window finds them. The
+    // window runs in its own folder; the companion goes back to the folder it was
+    // started in, so that every path on its command line (and in ORVANIX_ENDPOINTS
+    // or ORVANIX_SOURCES) is read as the user typed it.
+    std::error_code noFolder;
+    const std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
     ProcessState& state = processState();
     platformStartup(state);
     settleFileLocations(state.runDirectory);
     state.dbDirectory = fileLocations().dbFolder();
+    if (!noFolder) std::filesystem::current_path(startFolder, noFolder);
 
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "sources") {

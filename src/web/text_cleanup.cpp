@@ -1,7 +1,7 @@
 #include "web/text_cleanup.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "web/code_page.h"

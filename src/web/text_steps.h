@@ -29,8 +29,7 @@ inline bool isGbFourByteDigit(unsigned char byte) {
 inline bool isFourByteStart(std::string_view text, std::size_t at) {
     if (at + 3 >= text.size()) return false;
     const auto* b = reinterpret_cast<const unsigned char*>(text.data()) + at;
-    return isGbLead(b[0]) && isGbFourByteDigit(b[1]) && isGbLead(b[2]) &&
-           isGbFourByteDigit(b[3]);
+    return isGbLead(b[0]) && isGbFourByteDigit(b[1]) && isGbLead(b[2]) && isGbFourByteDigit(b[3]);
 }
 
 // The bytes of the character that starts at `at` in GB18030 text: 1 below 0x80,

@@ -29,8 +29,10 @@ struct CliRun {
 
 // Runs `program` with `args`, ORVANIX_ENDPOINTS set to `endpointsFile` and the
 // rest of this process's environment; its output goes through files in `workDir`.
+// It starts in `startFolder` when one is given, else in this process's folder.
 inline CliRun runProgram(std::string program, const std::vector<std::string>& args,
-                         const std::string& endpointsFile, const std::string& workDir) {
+                         const std::string& endpointsFile, const std::string& workDir,
+                         const std::string& startFolder = {}) {
     std::vector<std::string> env{"ORVANIX_ENDPOINTS=" + endpointsFile};
     for (char** e = environ; *e; ++e) {
         if (std::string_view(*e).rfind("ORVANIX_ENDPOINTS=", 0) != 0) env.emplace_back(*e);
@@ -49,6 +51,7 @@ inline CliRun runProgram(std::string program, const std::vector<std::string>& ar
                                      0600);
     posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+    if (!startFolder.empty()) posix_spawn_file_actions_addchdir_np(&files, startFolder.c_str());
     pid_t pid = 0;
     CliRun result;
     if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {

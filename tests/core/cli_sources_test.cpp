@@ -195,5 +195,36 @@ TEST_F(CliSourcesTest, TryShapesTheRowsAsASearchDoes) {
     EXPECT_NE(wrong.err.find("文件大小"), std::string::npos) << wrong.err;
 }
 
+// The README's commands, as written, from a folder holding the files they name:
+// every path is read from the folder the companion was started in, also the
+// endpoints file named by a relative ORVANIX_ENDPOINTS.
+TEST_F(CliSourcesTest, PathsAreReadFromTheFolderItWasStartedIn) {
+    const test::TempDir tree;
+    std::filesystem::create_directories(tree.file("demo/sources"));
+    std::filesystem::create_directories(tree.file("demo/pages/cili"));
+    std::ofstream(tree.file("demo/sources/cili.yaml")) << demoDefinition("mirror.example");
+    std::ofstream(tree.file("demo/pages/cili/list.html"))
+        << fixture("../../demo/pages/cili/list.html");
+    std::filesystem::copy_file(dir.file("endpoints.ini"), tree.file("mine.ini"));
+    const auto runThere = [&](const std::vector<std::string>& args) {
+        return test::runProgram(test::buildDir() + "/orvanix-cli", args, "mine.ini", dir.path(),
+                                tree.path());
+    };
+
+    const CliRun check = runThere({"sources", "check", "demo/sources/cili.yaml"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.out.rfind("demo/sources/cili.yaml: ok (cili, ", 0), 0u) << check.out;
+
+    const CliRun tried = runThere({"sources", "try", "demo/sources/cili.yaml", "--page",
+                                   "demo/pages/cili/list.html", "--keyword", "电影"});
+    EXPECT_EQ(tried.status, 0) << tried.err;
+    EXPECT_EQ(tried.out, kDemoRows);
+
+    // The search reads the relative endpoints file: the fixture server is asked.
+    const CliRun search = runThere({"magnet", "电影", "--mode", "dht", "--count", "20"});
+    EXPECT_EQ(search.status, 0) << search.err;
+    EXPECT_FALSE(server.targets().empty()) << search.err;
+}
+
 }  // namespace
 }  // namespace orvanix
