@@ -16,6 +16,20 @@ const std::string kZhong = "\xD6\xD0";               // 中
 const std::string kFullSpace = "\xA1\xA1";           // full-width space
 const std::string kQuoteWord = "#\xD2\xFD\xBA\xC5";  // #引号
 
+// The walk as written: one byte below 0x80; four for a lead byte, a digit, a lead
+// byte and a digit; else two.
+std::size_t characterBytes(const std::string& s, std::size_t i) {
+    const auto at = [&](std::size_t k) -> unsigned char {
+        return k < s.size() ? static_cast<unsigned char>(s[k]) : 0;
+    };
+    if (at(i) < 0x80) return 1;
+    const auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
+    const auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    if (i + 3 < s.size() && lead(at(i)) && digit(at(i + 1)) && lead(at(i + 2)) && digit(at(i + 3)))
+        return 4;
+    return 2;
+}
+
 struct SearchCase {
     const char* name;
     std::string text;
@@ -71,7 +85,7 @@ int referenceSearch(const std::string& text, const std::string& needle, int star
                     fold(static_cast<unsigned char>(needle[k]));
         }
         if (equal) return p + 1;
-        p += static_cast<unsigned char>(text[p]) >= 0x80 ? 2 : 1;
+        p += static_cast<int>(characterBytes(text, static_cast<std::size_t>(p)));
     }
     return -1;
 }
@@ -81,7 +95,7 @@ int referenceSearch(const std::string& text, const std::string& needle, int star
 // cases and near misses, at every length around the block size.
 TEST(TextSearch, AgreesWithThePlainWalk) {
     std::mt19937 random(12345);
-    const std::string alphabet = "aAbB<>\x81\xA1\xD6\xD0 ";
+    const std::string alphabet = "aAbB<>\x81\xA1\xD6\xD0 05";
     auto draw = [&](std::size_t length) {
         std::string s;
         for (std::size_t i = 0; i < length; ++i) s.push_back(alphabet[random() % alphabet.size()]);
@@ -202,8 +216,9 @@ std::string referenceTrimming(const std::string& s) {
         } else if (i + 1 == s.size()) {
             return s.substr(begin, i - begin);
         } else {
-            if (s.compare(i, 2, kFullSpace) != 0) end = i + 2;
-            i += 2;
+            const std::size_t length = characterBytes(s, i);
+            if (s.compare(i, 2, kFullSpace) != 0) end = i + length;
+            i += length;
         }
     }
     return s.substr(begin, end - begin);
@@ -211,13 +226,53 @@ std::string referenceTrimming(const std::string& s) {
 
 TEST(BlankTrimming, AgreesWithOneWalkOverTheCharacters) {
     std::mt19937 random(777);
-    const std::string alphabet = " a\xA1\xA1\xA1\x81\xB0\t";
+    const std::string alphabet = " a\xA1\xA1\xA1\x81\xB0\t3";
     for (int round = 0; round < 20000; ++round) {
         std::string text;
         for (std::size_t i = random() % 14; i > 0; --i)
             text.push_back(alphabet[random() % alphabet.size()]);
         ASSERT_EQ(blankTrimming(text), referenceTrimming(text)) << "round " << round;
     }
+}
+
+// A four-byte GB18030 character (𠀀 is 95 32 82 36) is one character: a marker
+// right after it is found, a marker made of its inner bytes is not.
+TEST(TextSearch, TreatsAFourByteSequenceAsOneCharacter) {
+    const std::string kExtended = "\x95\x32\x82\x36";  // 𠀀
+    const std::string kHangul = "\x83\x36\x84\x33";    // 한
+    const std::vector<SearchCase> cases = {
+        {"marker right after it", kExtended + "<b>", "<b>", 1, false, 5},
+        {"its digit is not a character", kExtended, "2", 1, false, -1},
+        {"its second half is not a character", kExtended + kExtended, "\x82\x36\x95\x32", 1, false,
+         -1},
+        {"the next one is found", kHangul + kExtended, kExtended, 1, false, 5},
+        {"two GBK characters are not taken for one", kZhong + "2" + kZhong, "2", 1, false, 3},
+        {"a lead and a digit with no four bytes stay two",
+         "\x81\x32"
+         "2",
+         "2", 1, false, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textSearch(c.text, c.needle, c.start, c.ignoreCase), c.expected) << c.name;
+    EXPECT_EQ(textBetween(kHangul + "<a>" + kExtended + "</a>" + kHangul, "<a>", "</a>"),
+              kExtended);
+    EXPECT_EQ(blankTrimming(kFullSpace + kExtended + " " + kFullSpace), kExtended);
+}
+
+// A UTF-8 page is walked by its own sequences: a marker after a three-byte character
+// is found (the two-byte walk would take its last byte with the "<").
+TEST(TextCut, UTF8PagesAreWalkedByTheirOwnSequences) {
+    const std::string name = "\xEA\xB8\xB0\xEC\x83\x9D\xEC\xB6\xA9";  // 기생충
+    const std::string record = "<a>" + name + "</a><s>1 GB</s>";
+    EXPECT_EQ(textBetween(record, "<a>", "</a>"), "");  // walked as GBK, "<" is swallowed
+    EXPECT_EQ(textBetween(record, "<a>", "</a>", TextEncoding::utf8), name);
+    EXPECT_EQ(textSearch("\xE4\xB8\xAD<", "<", 1, false, TextEncoding::utf8), 4);
+    EXPECT_EQ(textSearch("\xE4\xB8\xAD", "\xB8\xAD", 1, false, TextEncoding::utf8), -1);
+    EXPECT_EQ(allTextsBetween("<li> " + name + "</li><li>\xE3\x80\x80x\xE3\x80\x80</li>", "<LI>",
+                              "</li>", TextEncoding::utf8),
+              (Records{name, "x"}));
+    // The last character keeps its bytes; no lone lead byte is dropped in UTF-8.
+    EXPECT_EQ(blankTrimming("\xE4\xB8\xAD ", TextEncoding::utf8), "\xE4\xB8\xAD");
 }
 
 }  // namespace
