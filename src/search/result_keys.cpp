@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "search/text_fold.h"
+
 namespace orvanix {
 
 namespace {
@@ -136,10 +138,6 @@ double dateKey(std::u16string_view cell) {
     return kMissing;
 }
 
-char16_t foldAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
 bool saysNothing(std::u16string_view cell) {
     return cell.empty() || cell == u"\u672A\u63D0\u4F9B";  // 未提供
 }
@@ -177,7 +175,7 @@ int compareTexts(std::u16string_view left, std::u16string_view right, bool desce
     const std::size_t common = std::min(left.size(), right.size());
     int order = 0;
     for (std::size_t i = 0; i < common && order == 0; ++i) {
-        order = int{foldAscii(left[i])} - int{foldAscii(right[i])};
+        order = int{foldedUnit(left[i])} - int{foldedUnit(right[i])};
     }
     if (order == 0) order = left.size() < right.size() ? -1 : left.size() > right.size() ? 1 : 0;
     return descending ? -order : order;

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "search/text_fold.h"
+
 namespace orvanix {
 
 namespace {
-
-char16_t lower(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
 
 bool isBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\u3000';
@@ -23,7 +21,7 @@ RowFilter::RowFilter(std::u16string_view typed) {
             if (!word.empty()) words_.push_back(std::move(word));
             word.clear();
         } else {
-            word += lower(c);
+            word += foldedUnit(c);
         }
     }
     if (!word.empty()) words_.push_back(std::move(word));
@@ -35,21 +33,21 @@ RowFilter::RowFilter(std::u16string_view typed) {
 bool RowFilter::matches(std::span<const std::u16string_view> cells) const {
     return std::all_of(words_.begin(), words_.end(), [cells](const std::u16string& word) {
         return std::any_of(cells.begin(), cells.end(), [&word](std::u16string_view cell) {
-            return containsIgnoringAsciiCase(cell, word);
+            return containsFolded(cell, word);
         });
     });
 }
 
-bool containsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lowerWord) {
-    if (lowerWord.empty()) return true;
-    if (lowerWord.size() > text.size()) return false;
-    const char16_t first = lowerWord.front();
-    const std::size_t last = text.size() - lowerWord.size();
+bool containsFolded(std::u16string_view text, std::u16string_view foldedWord) {
+    if (foldedWord.empty()) return true;
+    if (foldedWord.size() > text.size()) return false;
+    const char16_t first = foldedWord.front();
+    const std::size_t last = text.size() - foldedWord.size();
     for (std::size_t at = 0; at <= last; ++at) {
-        if (lower(text[at]) != first) continue;
+        if (foldedUnit(text[at]) != first) continue;
         std::size_t k = 1;
-        while (k < lowerWord.size() && lower(text[at + k]) == lowerWord[k]) ++k;
-        if (k == lowerWord.size()) return true;
+        while (k < foldedWord.size() && foldedUnit(text[at + k]) == foldedWord[k]) ++k;
+        if (k == foldedWord.size()) return true;
     }
     return false;
 }

@@ -8,8 +8,9 @@
 namespace orvanix {
 
 // The words typed into a result filter, and which rows they keep: a row stays
-// when every word is found in one of its cells. ASCII letters match either case;
-// everything else (Chinese among it) matches as it is.
+// when every word is found in one of its cells. ASCII letters match either case,
+// full-width letters and digits match their ASCII forms; everything else (Chinese
+// among it) matches as it is.
 class RowFilter {
 public:
     RowFilter() = default;
@@ -21,10 +22,11 @@ public:
     bool matches(std::span<const std::u16string_view> cells) const;
 
 private:
-    std::vector<std::u16string> words_;  // ASCII letters in lower case
+    std::vector<std::u16string> words_;  // folded by foldedUnit
 };
 
-// Whether `text` holds `lowerWord` (ASCII letters in lower case), ASCII case ignored.
-bool containsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lowerWord);
+// Whether `text` holds `foldedWord` (already folded by foldedUnit), each unit of the
+// text folded the same way.
+bool containsFolded(std::u16string_view text, std::u16string_view foldedWord);
 
 }  // namespace orvanix

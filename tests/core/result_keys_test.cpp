@@ -1,6 +1,8 @@
 // Sort keys of result cells, and the filter words of a result list.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <vector>
 
@@ -75,9 +77,11 @@ TEST(SortKeyTest, TextsCompareAlikeInEitherAsciiCaseWithEmptyCellsLast) {
         int ascending;  // the sign of compareTexts(left, right, false)
         int descending;
     } cases[] = {
-        {u"alpha", u"Beta", -1, 1}, {u"abc", u"ABC", 0, 0},    {u"ab", u"abc", -1, 1},
-        {u"b", u"中", -1, 1},       {u"x", u"未提供", -1, -1}, {u"", u"x", 1, 1},
-        {u"未提供", u"", 0, 0},     {u"Ä", u"ä", -1, 1},  // only ASCII letters fold
+        {u"alpha", u"Beta", -1, 1},      {u"abc", u"ABC", 0, 0},
+        {u"ab", u"abc", -1, 1},          {u"b", u"中", -1, 1},
+        {u"x", u"未提供", -1, -1},       {u"", u"x", 1, 1},
+        {u"未提供", u"", 0, 0},          {u"Ä", u"ä", -1, 1},   // only ASCII letters fold
+        {u"ＡＢＣ１２", u"abc12", 0, 0}, {u"ａ", u"B", -1, 1},  // and full-width ones
     };
     const auto sign = [](int value) { return (value > 0) - (value < 0); };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -96,8 +100,7 @@ TEST(RowFilterTest, EveryWordMustBeInSomeCell) {
     } const cases[] = {
         {u"", true},        {u"   ", true},          {u"bunny", true},       {u"BUNNY big", true},
         {u"中文", true},    {u"字幕\u3000gb", true}, {u"bunny 英文", false}, {u"btih:abc", true},
-        {u"bunnyx", false}, {u"ＢＵＮＮＹ", false},  // full-width letters are not ASCII: matched as
-                                                     // they are
+        {u"bunnyx", false}, {u"ＢＵＮＮＹ", true},  // full-width letters as their ASCII forms
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(RowFilter(cases[i].typed).matches(row), cases[i].kept) << "case " << i;
@@ -106,10 +109,16 @@ TEST(RowFilterTest, EveryWordMustBeInSomeCell) {
 }
 
 TEST(RowFilterTest, OnlyAsciiLettersIgnoreCase) {
-    EXPECT_TRUE(containsIgnoringAsciiCase(u"ABCdef", u"cde"));
-    EXPECT_FALSE(containsIgnoringAsciiCase(u"Ä", u"ä"));
-    EXPECT_FALSE(containsIgnoringAsciiCase(u"ab", u"abc"));
-    EXPECT_TRUE(containsIgnoringAsciiCase(u"", u""));
+    EXPECT_TRUE(containsFolded(u"ABCdef", u"cde"));
+    // Full-width letters and digits, as Chinese input methods type them, either way.
+    EXPECT_TRUE(
+        RowFilter(u"ＡＢＣ１２３").matches(std::array<std::u16string_view, 1>{u"x abc123"}));
+    EXPECT_TRUE(
+        RowFilter(u"abc123").matches(std::array<std::u16string_view, 1>{u"ｘＡｂＣ１２３"}));
+    EXPECT_FALSE(RowFilter(u"ａｂｃ").matches(std::array<std::u16string_view, 1>{u"ab"}));
+    EXPECT_FALSE(containsFolded(u"Ä", u"ä"));
+    EXPECT_FALSE(containsFolded(u"ab", u"abc"));
+    EXPECT_TRUE(containsFolded(u"", u""));
 }
 
 }  // namespace
