@@ -93,8 +93,8 @@ void appendToUtf16(UConverter* converter, std::string_view bytes, std::u16string
 
 // Where a stretch of characters that GBK's converter reads on its own ends: before
 // a four-byte sequence, or before two bytes below 0x80 (the first of them has ended
-// whatever character came before it). The stretch is walked as the converter
-// reads it: 0x80 and 0xFF are characters of one byte, 0x81 to 0xFE lead bytes.
+// whatever character came before it), or before a 0xFF. The stretch is walked as
+// the converter reads it: 0x80 is a character of one byte, 0x81 to 0xFE lead bytes.
 std::size_t endOfGbkStretch(std::string_view text, std::size_t from) {
     std::size_t at = from;
     while (at < text.size()) {
@@ -102,7 +102,9 @@ std::size_t endOfGbkStretch(std::string_view text, std::size_t from) {
         if (byte < 0x80) {
             if (at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0x80) break;
             ++at;
-        } else if (!isGbLead(byte)) {
+        } else if (byte == 0xFF) {
+            break;
+        } else if (byte == 0x80) {
             ++at;
         } else if (at != from && isFourByteStart(text, at)) {
             break;
@@ -129,6 +131,13 @@ std::u16string textToUtf16(std::string_view text) {
         if (isFourByteStart(text, i)) {
             appendToUtf16(gb18030, text.substr(i, 4), result);
             i += 4;
+            continue;
+        }
+        // No character of GBK or GB18030 has a 0xFF (GBK's converter would give a
+        // private-use character for it).
+        if (static_cast<unsigned char>(text[i]) == 0xFF) {
+            result.push_back(u'\uFFFD');
+            ++i;
             continue;
         }
         const std::size_t end = endOfGbkStretch(text, i);

@@ -57,6 +57,8 @@ TEST(CodePage, WhatCannotBeReadBecomesReplacementCharacter) {
     EXPECT_EQ(pageBytesToText("ok \xC3(", TextEncoding::utf8), "ok " + replacement + "(");
     EXPECT_EQ(pageBytesToText("\xD6\xD0\x81\x20!", TextEncoding::gb18030),
               "\xD6\xD0" + replacement + " !");
+    EXPECT_EQ(pageBytesToText("a\xFF\xD6\xD0", TextEncoding::gb18030),
+              "a" + replacement + "\xD6\xD0");
     EXPECT_EQ(pageBytesToText("\xD6\xD0\x95\x32\x82\x36", TextEncoding::gb18030),
               "\xD6\xD0\x95\x32\x82\x36");
     EXPECT_EQ(utf16ToGbk(u"\xD800x"), "?x");  // a lone surrogate cannot be written
@@ -141,7 +143,7 @@ std::string gbkOrGb18030(const std::u16string& units) {
 // converter's own for the whole text, also for broken sequences at the joins.
 TEST(CodePage, PiecewiseConversionEqualsWholeConversion) {
     std::mt19937 random(99);
-    const std::string bytes = "aB<\x80\x81\xD6\xD0\xE4\xB8\xAD\xFF\x40\x7F ";
+    const std::string bytes = "aB<\x80\x81\xD6\xD0\xE4\xB8\xAD\xFE\x40\x7F ";
     const std::u16string units = u"aZ\u00AD\u4E2D\U0001F600\xD800\xDC00\u20AC\u0E01";
     for (int round = 0; round < 5000; ++round) {
         std::string text;
