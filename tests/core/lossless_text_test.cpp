@@ -29,7 +29,7 @@ std::vector<std::string> tsvColumn(const std::string& out, std::size_t column) {
         std::size_t from = 0;
         for (std::size_t i = 0; i < column && from != std::string::npos; ++i)
             from = line.find('\t', from) == std::string::npos ? std::string::npos
-                                                                 : line.find('\t', from) + 1;
+                                                              : line.find('\t', from) + 1;
         if (from == std::string::npos) {
             cells.emplace_back();
             continue;
@@ -117,13 +117,11 @@ TEST_F(LosslessTextTest, BytesAPageGetsWrongBecomeReplacementCharacters) {
     define("gbbroken", "gbk", "record", "broken_gb18030.html");
     const CliRun utf8 = search("u8broken");
     ASSERT_EQ(utf8.status, 0) << utf8.err;
-    EXPECT_EQ(tsvColumn(utf8.out, 1),
-              (std::vector<std::string>{"ok \uFFFD( \uFFFD end", "好 2"}));
+    EXPECT_EQ(tsvColumn(utf8.out, 1), (std::vector<std::string>{"ok \uFFFD( \uFFFD end", "好 2"}));
     EXPECT_EQ(tsvColumn(utf8.out, 2), (std::vector<std::string>{"1 GB", "2 GB"}));
     const CliRun gbk = search("gbbroken");
     ASSERT_EQ(gbk.status, 0) << gbk.err;
-    EXPECT_EQ(tsvColumn(gbk.out, 1),
-              (std::vector<std::string>{"ok \uFFFD \uFFFD end", "好 2"}));
+    EXPECT_EQ(tsvColumn(gbk.out, 1), (std::vector<std::string>{"ok \uFFFD \uFFFD end", "好 2"}));
     EXPECT_EQ(tsvColumn(gbk.out, 2), (std::vector<std::string>{"1 GB", "2 GB"}));
 }
 

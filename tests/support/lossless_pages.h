@@ -36,14 +36,18 @@ inline std::string losslessDefinition(const std::string& id, const std::string& 
            "?q={keyword}&p={page}\"\n  first: 1\n  per_page: 20\n"
            "records:\n  left: '<div class=\"r\">'\n  right: \"磁力链接</span>\"\n"
            "columns:\n"
-           "  - column: 1\n    from: " + from +
+           "  - column: 1\n    from: " +
+           from +
            "\n    left: '<h5 class=\"item-title\">'\n    right: \"</a>\"\n"
            "    steps: [html_to_text]\n"
-           "  - column: 2\n    from: " + from +
+           "  - column: 2\n    from: " +
+           from +
            "\n    left: \"大小：<b>\"\n    right: \"</b>\"\n"
-           "  - column: 3\n    from: " + from +
+           "  - column: 3\n    from: " +
+           from +
            "\n    left: \"收录时间：<b>\"\n    right: \"</b>\"\n"
-           "  - column: 4\n    from: " + from +
+           "  - column: 4\n    from: " +
+           from +
            "\n    left: '<h5 class=\"item-title\">'\n    right: \"</a>\"\n"
            "    steps: [html_to_text, prefix: \"magnet:?dn=\"]\n";
 }
