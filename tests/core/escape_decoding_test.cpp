@@ -19,6 +19,7 @@ TEST(EscapeDecoding, DecodesLiteralAndPercentEscapes) {
         std::string text, expected;
     } cases[] = {
         {"\\u escapes", "\\u4e2d\\u6587", kZhong + kWen},
+        {"a surrogate pair is one character", "\\ud83d\\ude00\\uAC00", utf8ToGbk("😀가")},
         {"%u escape", "%u4e2d", kZhong},
         {"%u escape, upper-case digits", "%u4E2D", kZhong},
         {"escaped slash", "a\\/b", "a/b"},

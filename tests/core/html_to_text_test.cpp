@@ -16,6 +16,8 @@ TEST(HtmlToText, DeletesBlocksTagsAndEntities) {
         std::string text, expected;
     } cases[] = {
         {"tag", "<b>Name</b>", "Name"},
+        {"four-byte characters kept", "<b>\x95\x32\x82\x36</b>\x83\x36\x84\x33",
+         "\x95\x32\x82\x36\x83\x36\x84\x33"},
         {"script block, either case", "<SCRIPT>x</SCRIPT>y", "y"},
         {"script block across lines", "a<script>\nif (1<2) {}\n</script>b", "ab"},
         {"nearest closing tag wins", "<style>a</style>b<style>c</style>d", "bd"},
