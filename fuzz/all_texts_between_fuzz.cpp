@@ -9,12 +9,26 @@
 #include <string>
 #include <string_view>
 
+#include "web/code_page.h"
+#include "web/text_cleanup.h"
 #include "web/text_cut.h"
 
 namespace {
 
 unsigned char fold(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
+
+// One byte below 0x80; four for a lead byte, a digit, a lead byte and a digit
+// (GB18030); else two.
+std::size_t characterBytes(std::string_view s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    if (at(i) < 0x80) return 1;
+    const auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
+    const auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    if (i + 3 < s.size() && lead(at(i)) && digit(at(i + 1)) && lead(at(i + 2)) && digit(at(i + 3)))
+        return 4;
+    return 2;
 }
 
 int plainSearch(std::string_view text, std::string_view needle, int start, bool ignoreCase) {
@@ -29,7 +43,7 @@ int plainSearch(std::string_view text, std::string_view needle, int start, bool 
             equal = ignoreCase ? fold(a) == fold(b) : a == b;
         }
         if (equal) return static_cast<int>(p + 1);
-        p += static_cast<unsigned char>(text[p]) >= 0x80 ? 2 : 1;
+        p += characterBytes(text, p);
     }
     return -1;
 }
@@ -72,5 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (total > text.size()) std::abort();
 
     if (orvanix::blankTrimming(text).size() > text.size()) std::abort();
+
+    // The same page read as UTF-8, and what its cuts become as text.
+    std::size_t utf8Total = 0;
+    for (const std::string& record : orvanix::allTextsBetween(text, left, right,
+                                                              orvanix::TextEncoding::utf8)) {
+        if (record.empty()) std::abort();
+        utf8Total += record.size();
+        (void)orvanix::pageBytesToText(record, orvanix::TextEncoding::utf8);
+    }
+    if (utf8Total > text.size()) std::abort();
+    const std::string asText = orvanix::pageBytesToText(text, orvanix::TextEncoding::gb18030);
+    (void)orvanix::collapseBlanks(orvanix::decodeEntities(asText));
     return 0;
 }
