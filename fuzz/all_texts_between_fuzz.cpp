@@ -12,23 +12,12 @@
 #include "web/code_page.h"
 #include "web/text_cleanup.h"
 #include "web/text_cut.h"
+#include "web/text_steps.h"
 
 namespace {
 
 unsigned char fold(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
-// One byte below 0x80; four for a lead byte, a digit, a lead byte and a digit
-// (GB18030); else two.
-std::size_t characterBytes(std::string_view s, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    if (at(i) < 0x80) return 1;
-    const auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
-    const auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
-    if (i + 3 < s.size() && lead(at(i)) && digit(at(i + 1)) && lead(at(i + 2)) && digit(at(i + 3)))
-        return 4;
-    return 2;
 }
 
 int plainSearch(std::string_view text, std::string_view needle, int start, bool ignoreCase) {
@@ -43,7 +32,7 @@ int plainSearch(std::string_view text, std::string_view needle, int start, bool 
             equal = ignoreCase ? fold(a) == fold(b) : a == b;
         }
         if (equal) return static_cast<int>(p + 1);
-        p += characterBytes(text, p);
+        p += orvanix::gbCharacterLength(text, p);
     }
     return -1;
 }
@@ -89,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same page read as UTF-8, and what its cuts become as text.
     std::size_t utf8Total = 0;
-    for (const std::string& record : orvanix::allTextsBetween(text, left, right,
-                                                              orvanix::TextEncoding::utf8)) {
+    for (const std::string& record :
+         orvanix::allTextsBetween(text, left, right, orvanix::TextEncoding::utf8)) {
         if (record.empty()) std::abort();
         utf8Total += record.size();
         (void)orvanix::pageBytesToText(record, orvanix::TextEncoding::utf8);

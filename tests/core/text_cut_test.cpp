@@ -16,20 +16,6 @@ const std::string kZhong = "\xD6\xD0";               // 中
 const std::string kFullSpace = "\xA1\xA1";           // full-width space
 const std::string kQuoteWord = "#\xD2\xFD\xBA\xC5";  // #引号
 
-// The walk as written: one byte below 0x80; four for a lead byte, a digit, a lead
-// byte and a digit; else two.
-std::size_t characterBytes(const std::string& s, std::size_t i) {
-    const auto at = [&](std::size_t k) -> unsigned char {
-        return k < s.size() ? static_cast<unsigned char>(s[k]) : 0;
-    };
-    if (at(i) < 0x80) return 1;
-    const auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
-    const auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
-    if (i + 3 < s.size() && lead(at(i)) && digit(at(i + 1)) && lead(at(i + 2)) && digit(at(i + 3)))
-        return 4;
-    return 2;
-}
-
 struct SearchCase {
     const char* name;
     std::string text;
@@ -85,7 +71,7 @@ int referenceSearch(const std::string& text, const std::string& needle, int star
                     fold(static_cast<unsigned char>(needle[k]));
         }
         if (equal) return p + 1;
-        p += static_cast<int>(characterBytes(text, static_cast<std::size_t>(p)));
+        p += static_cast<int>(gbCharacterLength(text, static_cast<std::size_t>(p)));
     }
     return -1;
 }
@@ -216,7 +202,7 @@ std::string referenceTrimming(const std::string& s) {
         } else if (i + 1 == s.size()) {
             return s.substr(begin, i - begin);
         } else {
-            const std::size_t length = characterBytes(s, i);
+            const std::size_t length = gbCharacterLength(s, i);
             if (s.compare(i, 2, kFullSpace) != 0) end = i + length;
             i += length;
         }
