@@ -1,0 +1,209 @@
+// Records and fields of an XML answer or an HTML page, by XPath (libxml2).
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "sources/answer_rows.h"
+#include "sources/xpath_check.h"
+
+namespace orvanix {
+
+namespace {
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+struct ContextFree {
+    void operator()(xmlXPathContext* context) const { xmlXPathFreeContext(context); }
+};
+struct ParserFree {
+    void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+struct ExpressionFree {
+    void operator()(xmlXPathCompExpr* expression) const { xmlXPathFreeCompExpr(expression); }
+};
+struct ObjectFree {
+    void operator()(xmlXPathObject* object) const { xmlXPathFreeObject(object); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+using Context = std::unique_ptr<xmlXPathContext, ContextFree>;
+using Expression = std::unique_ptr<xmlXPathCompExpr, ExpressionFree>;
+using Object = std::unique_ptr<xmlXPathObject, ObjectFree>;
+
+// libxml2 reports to standard error unless told otherwise; its reports end here.
+void keepQuiet(void*, xmlError*) {}
+
+const xmlChar* xmlText(const std::string& text) {
+    return reinterpret_cast<const xmlChar*>(text.c_str());
+}
+
+Context quietContext(xmlDoc* doc) {
+    Context context(xmlXPathNewContext(doc));
+    if (context) context->error = &keepQuiet;
+    return context;
+}
+
+// The string value of what an expression finds: a node set's first node, or the
+// string, number or truth it computes.
+std::string stringOf(xmlXPathObject* object) {
+    if (object == nullptr) return {};
+    xmlChar* text = xmlXPathCastToString(object);
+    if (text == nullptr) return {};
+    std::string result(reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    return result;
+}
+
+// The expressions of one answer, compiled once for all its records.
+class CompiledFields {
+public:
+    Expression& of(xmlXPathContext* context, const FieldPath& path) {
+        auto found = compiled_.find(&path);
+        if (found != compiled_.end()) return found->second;
+        Expression expression(xmlXPathCtxtCompile(context, xmlText(path.text)));
+        return compiled_.emplace(&path, std::move(expression)).first->second;
+    }
+
+private:
+    std::map<const FieldPath*, Expression> compiled_;
+};
+
+class MarkupRecord : public RecordFields {
+public:
+    MarkupRecord(xmlXPathContext* context, CompiledFields& compiled)
+        : context_(context), compiled_(compiled) {}
+    void moveTo(xmlNode* node) { node_ = node; }
+
+    std::string field(const FieldPath& path) const override {
+        const Expression& expression = compiled_.of(context_, path);
+        if (!expression) return {};
+        context_->node = node_;
+        const Object found(xmlXPathCompiledEval(expression.get(), context_));
+        return stringOf(found.get());
+    }
+
+private:
+    xmlXPathContext* context_;
+    CompiledFields& compiled_;
+    xmlNode* node_ = nullptr;
+};
+
+// Every namespace in scope at `node` under the prefix the answer gives it.
+void registerNamespaces(xmlXPathContext* context, xmlDoc* doc, xmlNode* node) {
+    xmlNs** list = xmlGetNsList(doc, node);
+    if (list == nullptr) return;
+    for (xmlNs** ns = list; *ns != nullptr; ++ns) {
+        if ((*ns)->prefix != nullptr) xmlXPathRegisterNs(context, (*ns)->prefix, (*ns)->href);
+    }
+    xmlFree(list);
+}
+
+// An entity declared in an answer could stand for gigabytes; an answer that
+// declares one is refused before it is parsed.
+bool declaresEntities(std::string_view answer) {
+    return answer.find("<!ENTITY") != std::string_view::npos;
+}
+
+Doc parsedXml(std::string_view answer, std::string& failure) {
+    std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
+    if (!parser) {
+        failure = "XML 无法读取";
+        return nullptr;
+    }
+    Doc doc(xmlCtxtReadMemory(parser.get(), answer.data(), static_cast<int>(answer.size()),
+                              nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                  XML_PARSE_NOCDATA | XML_PARSE_COMPACT));
+    if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
+        const int line = parser->lastError.line > 0 ? parser->lastError.line : 1;
+        failure = "XML 无效：第 " + std::to_string(line) + " 行";
+        return nullptr;
+    }
+    return doc;
+}
+
+Doc parsedHtml(std::string_view answer, bool utf8) {
+    return Doc(htmlReadMemory(answer.data(), static_cast<int>(answer.size()), nullptr,
+                              utf8 ? "UTF-8" : "GB18030",
+                              HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                                  HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT));
+}
+
+}  // namespace
+
+void initMarkupLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+std::optional<XPathProblem> xpathProblem(std::string_view expression) {
+    initMarkupLibrary();
+    const Context context = quietContext(nullptr);
+    if (!context) return XPathProblem{"XPath cannot be checked", 0};
+    const std::string text(expression);
+    const Expression compiled(xmlXPathCtxtCompile(context.get(), xmlText(text)));
+    if (compiled) return std::nullopt;
+    const xmlError& error = context->lastError;
+    std::string reason = error.message != nullptr ? error.message : "invalid XPath";
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+    return XPathProblem{"bad XPath \"" + text + "\": " + reason,
+                        static_cast<std::size_t>(std::max(error.int1, 0))};
+}
+
+AnswerRows readMarkupAnswer(const StructuredSource& source, std::string_view answer,
+                            std::string_view label) {
+    initMarkupLibrary();
+    AnswerRows read;
+    const bool xml = source.kind == AnswerKind::xml;
+    if (xml && declaresEntities(answer)) {
+        read.failure = "XML 带实体声明，不予读取";
+        return read;
+    }
+    const Doc doc = xml ? parsedXml(answer, read.failure) : parsedHtml(answer, source.htmlIsUtf8);
+    if (!doc) {
+        if (read.failure.empty()) read.failure = "HTML 无法读取";
+        return read;
+    }
+    const Context context = quietContext(doc.get());
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!context || root == nullptr) return read;
+    if (xml) registerNamespaces(context.get(), doc.get(), root);
+    CompiledFields compiled;
+    MarkupRecord record(context.get(), compiled);
+    // Paths are read from the root element (an RSS answer's "channel/item"), or
+    // from the document when they start at "/".
+    record.moveTo(xml ? root : reinterpret_cast<xmlNode*>(doc.get()));
+    if (source.refusal.message) {
+        std::string refusal = record.field(*source.refusal.message);
+        if (!refusal.empty()) {
+            read.failure = std::move(refusal);
+            return read;
+        }
+    }
+    bool found = false;
+    for (const FieldPath& path : source.records) {
+        const Expression& expression = compiled.of(context.get(), path);
+        if (!expression) continue;
+        context->node = xml ? root : reinterpret_cast<xmlNode*>(doc.get());
+        const Object nodes(xmlXPathCompiledEval(expression.get(), context.get()));
+        if (!nodes || nodes->type != XPATH_NODESET || nodes->nodesetval == nullptr) continue;
+        const xmlNodeSet& set = *nodes->nodesetval;
+        found = found || set.nodeNr > 0;
+        if (xml && set.nodeNr > 0) registerNamespaces(context.get(), doc.get(), set.nodeTab[0]);
+        for (int i = 0; i < set.nodeNr; ++i) {
+            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) break;
+            record.moveTo(set.nodeTab[i]);
+            read.rows.push_back(rowFromRecord(source, record, label));
+        }
+    }
+    if (!found && !source.records.empty()) read.emptyPath = source.records.front().text;
+    return read;
+}
+
+}  // namespace orvanix
