@@ -40,9 +40,9 @@ std::string afterStep(std::string value, const FieldStep& step, const RecordFiel
         case FieldStep::Kind::fillTemplate: {
             bool allGiven = true;
             std::string filled = filledTemplate(step.text, fields, allGiven);
-            const bool unless = step.unlessField &&
-                                fields.field(*step.unlessField).find(step.unlessText) !=
-                                    std::string::npos;
+            const bool unless =
+                step.unlessField &&
+                fields.field(*step.unlessField).find(step.unlessText) != std::string::npos;
             if ((allGiven && !unless) || !step.whenEmpty) return filled;
             return filledTemplate(*step.whenEmpty, fields, allGiven);
         }

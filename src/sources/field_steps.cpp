@@ -167,7 +167,7 @@ std::string sizeFromBytes(std::string_view bytes) {
 std::string dateText(std::string_view when, const std::string& format) {
     const std::string_view text = trimmed(when);
     std::optional<std::tm> local;
-    if (!text.empty() && text.size() <= 12 &&
+    if (!text.empty() && text.size() <= 13 &&
         std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); })) {
         long long seconds = 0;
         std::from_chars(text.data(), text.data() + text.size(), seconds);
@@ -196,10 +196,10 @@ std::string magnetFromInfohash(std::string_view hash) {
     const bool hex = text.size() == 40 && std::all_of(text.begin(), text.end(), [](char c) {
                          return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
                      });
-    const bool base32 = text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-                            return (c >= '2' && c <= '7') || (c >= 'A' && c <= 'Z') ||
-                                   (c >= 'a' && c <= 'z');
-                        });
+    const bool base32 =
+        text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= '2' && c <= '7') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
     if (!hex && !base32) return std::string(hash);
     return "magnet:?xt=urn:btih:" + std::string(text);
 }

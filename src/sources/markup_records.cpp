@@ -116,8 +116,8 @@ Doc parsedXml(std::string_view answer, std::string& failure) {
         failure = "XML 无法读取";
         return nullptr;
     }
-    Doc doc(xmlCtxtReadMemory(parser.get(), answer.data(), static_cast<int>(answer.size()),
-                              nullptr, nullptr,
+    Doc doc(xmlCtxtReadMemory(parser.get(), answer.data(), static_cast<int>(answer.size()), nullptr,
+                              nullptr,
                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                                   XML_PARSE_NOCDATA | XML_PARSE_COMPACT));
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {

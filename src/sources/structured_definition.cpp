@@ -84,8 +84,9 @@ YAML::Mark DefinitionReader::markAt(const YAML::Node& node, std::size_t offset) 
 
 std::optional<FieldPath> DefinitionReader::fieldPath(const YAML::Node& node, AnswerKind kind) {
     if (!node.IsScalar() || node.Scalar().empty()) {
-        fail(node.Mark(), kind == AnswerKind::json ? "a JSON path must be a text such as \"data.list\""
-                                                   : "an XPath must be a text such as \"channel/item\"");
+        fail(node.Mark(), kind == AnswerKind::json
+                              ? "a JSON path must be a text such as \"data.list\""
+                              : "an XPath must be a text such as \"channel/item\"");
         return std::nullopt;
     }
     FieldPath path{node.Scalar(), {}};
@@ -153,9 +154,9 @@ bool DefinitionReader::readStructuredRecords(const YAML::Node& records, SourceDe
     StructuredSource structured;
     const char* key = nullptr;
     int kinds = 0;
-    for (const auto& [name, kind] : {std::pair{"json", AnswerKind::json},
-                                     std::pair{"xml", AnswerKind::xml},
-                                     std::pair{"xpath", AnswerKind::html}}) {
+    for (const auto& [name, kind] :
+         {std::pair{"json", AnswerKind::json}, std::pair{"xml", AnswerKind::xml},
+          std::pair{"xpath", AnswerKind::html}}) {
         if (!records[name]) continue;
         ++kinds;
         key = name;
@@ -185,7 +186,8 @@ bool DefinitionReader::readStructuredRecords(const YAML::Node& records, SourceDe
         }
         if (failure["code"] && structured.kind != AnswerKind::json) {
             fail(failure["code"].Mark(),
-                 "\"code\" is for JSON answers; an XPath \"message\" that finds text is the failure");
+                 "\"code\" is for JSON answers; an XPath \"message\" that finds text is the "
+                 "failure");
             return false;
         }
         for (const char* part : {"code", "message"}) {
@@ -272,7 +274,8 @@ std::optional<FieldStep> DefinitionReader::fieldStep(const YAML::Node& node, Ans
                 if (!step.whenEmpty) return std::nullopt;
             }
             if (const YAML::Node unless = argument["unless"]) {
-                if (!isMap(unless, "\"unless\"") || !knownKeys(unless, kUnlessKeys)) return std::nullopt;
+                if (!isMap(unless, "\"unless\"") || !knownKeys(unless, kUnlessKeys))
+                    return std::nullopt;
                 if (!unless["field"] || !unless["contains"]) {
                     fail(unless.Mark(), "\"unless\" needs \"field\" and \"contains\"");
                     return std::nullopt;
@@ -306,8 +309,10 @@ bool DefinitionReader::readStructuredColumns(const YAML::Node& columns, SourceDe
         if (!index || !from) return false;
         column.column = *index;
         if (!from->empty() && *from != "label") {
-            fail(node["from"].Mark(), "a column of a " + std::string(structured.kind == AnswerKind::json ? "JSON" : "markup") +
-                                          " answer takes \"field\", or \"from: label\"");
+            fail(node["from"].Mark(),
+                 "a column of a " +
+                     std::string(structured.kind == AnswerKind::json ? "JSON" : "markup") +
+                     " answer takes \"field\", or \"from: label\"");
             return false;
         }
         column.label = *from == "label";
@@ -326,8 +331,9 @@ bool DefinitionReader::readStructuredColumns(const YAML::Node& columns, SourceDe
                 if (isFieldStep) {
                     if (!step) return false;
                     if (!column.textSteps.empty()) {
-                        fail(stepNode.Mark(), "steps on fields (size_from_bytes, date, template, "
-                                              "first_of, magnet_from_infohash) come before the others");
+                        fail(stepNode.Mark(),
+                             "steps on fields (size_from_bytes, date, template, "
+                             "first_of, magnet_from_infohash) come before the others");
                         return false;
                     }
                     column.fieldSteps.push_back(std::move(*step));

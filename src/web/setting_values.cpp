@@ -77,8 +77,8 @@ std::shared_ptr<const SettingValues> settingValues() {
     ProcessState& shared = state();
     const std::lock_guard lock(shared.mutex);
     if (!shared.values) {
-        shared.values = std::make_shared<const SettingValues>(
-            SettingValues::fromFiles(endpointsFiles()));
+        shared.values =
+            std::make_shared<const SettingValues>(SettingValues::fromFiles(endpointsFiles()));
     }
     return shared.values;
 }
