@@ -135,6 +135,33 @@ Doc parsedHtml(std::string_view answer, bool utf8) {
                                   HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT));
 }
 
+// What a compile error code of the XPath library means, in the definition's terms.
+std::string xpathErrorText(int code) {
+    switch (code) {
+        case XML_XPATH_NUMBER_ERROR:
+            return "a number cannot be read";
+        case XML_XPATH_UNFINISHED_LITERAL_ERROR:
+            return "a quoted text is not closed";
+        case XML_XPATH_START_LITERAL_ERROR:
+            return "a quoted text was expected";
+        case XML_XPATH_VARIABLE_REF_ERROR:
+        case XML_XPATH_UNDEF_VARIABLE_ERROR:
+            return "variables are not known here";
+        case XML_XPATH_INVALID_PREDICATE_ERROR:
+            return "a condition in brackets cannot be read";
+        case XML_XPATH_UNCLOSED_ERROR:
+            return "a bracket or parenthesis is not closed";
+        case XML_XPATH_UNKNOWN_FUNC_ERROR:
+            return "unknown function";
+        case XML_XPATH_INVALID_ARITY:
+            return "a function is given the wrong number of arguments";
+        case XML_XPATH_INVALID_CHAR_ERROR:
+            return "a character that cannot stand here";
+        default:
+            return "the expression cannot be read";
+    }
+}
+
 }  // namespace
 
 void initMarkupLibrary() {
@@ -150,9 +177,7 @@ std::optional<XPathProblem> xpathProblem(std::string_view expression) {
     const Expression compiled(xmlXPathCtxtCompile(context.get(), xmlText(text)));
     if (compiled) return std::nullopt;
     const xmlError& error = context->lastError;
-    std::string reason = error.message != nullptr ? error.message : "invalid XPath";
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-    return XPathProblem{"bad XPath \"" + text + "\": " + reason,
+    return XPathProblem{"bad XPath \"" + text + "\": " + xpathErrorText(error.code),
                         static_cast<std::size_t>(std::max(error.int1, 0))};
 }
 

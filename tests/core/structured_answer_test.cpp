@@ -15,10 +15,17 @@ namespace {
 
 TEST(FieldSteps, SizesFromBytes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1610612736", "1.5 GB"}, {"0", "0 B"},          {"1023", "1023 B"},
-        {"1024", "1 KB"},         {"734003200", "700 MB"}, {" 52428800 ", "50 MB"},
-        {"1099511627776", "1 TB"}, {"1536.5", "1.5 KB"},  {"", ""},
-        {"12 GB", "12 GB"},       {"-5", "-5"},
+        {"1610612736", "1.5 GB"},
+        {"0", "0 B"},
+        {"1023", "1023 B"},
+        {"1024", "1 KB"},
+        {"734003200", "700 MB"},
+        {" 52428800 ", "50 MB"},
+        {"1099511627776", "1 TB"},
+        {"1536.5", "1.5 KB"},
+        {"", ""},
+        {"12 GB", "12 GB"},
+        {"-5", "-5"},
     };
     for (const auto& [bytes, shown] : cases) EXPECT_EQ(sizeFromBytes(bytes), shown) << bytes;
 }
@@ -137,13 +144,13 @@ TEST(StructuredAnswer, NoRecordsAtThePathIsToldApartFromNoAnswer) {
 }
 
 TEST(StructuredAnswer, NestedJsonFieldsTemplatesAndFirstOf) {
-    const StructuredSource source = sourceOf(
-        kHead +
-        "records: {json: data}\ncolumns:\n"
-        "  - {column: 1, field: \"links[1].url\"}\n"
-        "  - {column: 2, steps: [first_of: [size, info.size], size_from_bytes]}\n"
-        "  - {column: 4, steps: [template: {text: \"{url}#{code}\", when_empty: \"-\"}, "
-        "suffix: \"!\"]}\n");
+    const StructuredSource source =
+        sourceOf(kHead +
+                 "records: {json: data}\ncolumns:\n"
+                 "  - {column: 1, field: \"links[1].url\"}\n"
+                 "  - {column: 2, steps: [first_of: [size, info.size], size_from_bytes]}\n"
+                 "  - {column: 4, steps: [template: {text: \"{url}#{code}\", when_empty: \"-\"}, "
+                 "suffix: \"!\"]}\n");
     const AnswerRows read = readAnswer(
         source,
         "{\"data\":[{\"links\":[{\"url\":\"a\"},{\"url\":\"b\"}],\"info\":{\"size\":2048},"

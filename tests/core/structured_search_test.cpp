@@ -64,8 +64,8 @@ TEST_F(StructuredSearchTest, TorznabPagesByOffsetWithTheKeyAndEveryKindOfLink) {
     run(catalogSource("torznab"));
     const std::vector<std::string> targets = server.targets();
     ASSERT_EQ(targets.size(), 2u);
-    const std::string query = std::string("/torznab/api?t=search&q=%E7%94%B5%E5%BD%B1&apikey=") +
-                              kKey + "&offset=";
+    const std::string query =
+        std::string("/torznab/api?t=search&q=%E7%94%B5%E5%BD%B1&apikey=") + kKey + "&offset=";
     EXPECT_EQ(targets[0], query + "0&limit=20");
     EXPECT_EQ(targets[1], query + "20&limit=20");
     const std::vector<Row> rows = port.rows();
@@ -105,13 +105,13 @@ TEST_F(StructuredSearchTest, PanSouAsksOnceAndAddsThePasswordWhereTheLinkLacksIt
     port.setCount("100");
     run(catalogSource("pansou"));
     ASSERT_EQ(server.targets().size(), 1u);
-    EXPECT_EQ(server.targets()[0],
-              "/api/search?kw=%E7%94%B5%E5%BD%B1&res=merge&cloud_types=baidu");
+    EXPECT_EQ(server.targets()[0], "/api/search?kw=%E7%94%B5%E5%BD%B1&res=merge&cloud_types=baidu");
     const std::vector<Row> rows = port.rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (Row{"1", "速度与激情全集", "未提供", rows[0][3],
                             "https://pan.baidu.com/s/1abc?pwd=1234"}));
-    EXPECT_EQ(rows[1], (Row{"2", "资料", "未提供", "未提供", "https://pan.baidu.com/s/1def?pwd=9"}));
+    EXPECT_EQ(rows[1],
+              (Row{"2", "资料", "未提供", "未提供", "https://pan.baidu.com/s/1def?pwd=9"}));
 }
 
 TEST_F(StructuredSearchTest, PanSouRefusalAndBrokenJsonNameTheFailure) {
@@ -148,11 +148,10 @@ TEST_F(StructuredSearchTest, AnRssFeedByXmlPaths) {
                   "  - {column: 3, field: pubDate, steps: [date: \"%Y/%m/%d\"]}\n"
                   "  - {column: 4, field: link}\n");
     EXPECT_EQ(port.rows(),
-              (std::vector<Row>{
-                  {"1", "新番 第1话", "", "2023/12/10",
-                   "magnet:?xt=urn:btih:aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
-                  {"2", "新番 第2话", "", "2023/12/17",
-                   "magnet:?xt=urn:btih:bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"}}));
+              (std::vector<Row>{{"1", "新番 第1话", "", "2023/12/10",
+                                 "magnet:?xt=urn:btih:aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+                                {"2", "新番 第2话", "", "2023/12/17",
+                                 "magnet:?xt=urn:btih:bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"}}));
 }
 
 TEST_F(StructuredSearchTest, AnHtmlPageInGbkByXPath) {
@@ -169,14 +168,15 @@ TEST_F(StructuredSearchTest, AnHtmlPageInGbkByXPath) {
 
 TEST_F(StructuredSearchTest, HeadersAndAPostBodyGoOutWithTheirSettings) {
     server.route("/api/search", served("pansou.json", "application/json"));
-    runDefinition("id: post\ntab: share\nname: Post\nhosts: {setting: pansou_url}\n"
-                  "pages: {address: \"{host}/api/search\", once: true}\n"
-                  "request:\n  method: post\n"
-                  "  headers: {X-Api-Key: \"{setting:torznab_apikey}\", Content-Type: "
-                  "application/json}\n"
-                  "  body: '{{\"kw\":\"{keyword}\",\"res\":\"merge\"}}'\n"
-                  "records: {json: data.merged_by_type.baidu}\n"
-                  "columns:\n  - {column: 1, field: note}\n");
+    runDefinition(
+        "id: post\ntab: share\nname: Post\nhosts: {setting: pansou_url}\n"
+        "pages: {address: \"{host}/api/search\", once: true}\n"
+        "request:\n  method: post\n"
+        "  headers: {X-Api-Key: \"{setting:torznab_apikey}\", Content-Type: "
+        "application/json}\n"
+        "  body: '{{\"kw\":\"{keyword}\",\"res\":\"merge\"}}'\n"
+        "records: {json: data.merged_by_type.baidu}\n"
+        "columns:\n  - {column: 1, field: note}\n");
     const std::vector<test::RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method(), "POST");
