@@ -38,6 +38,14 @@ using Object = std::unique_ptr<xmlXPathObject, ObjectFree>;
 
 // libxml2 reports to standard error unless told otherwise; its reports end here.
 void keepQuiet(void*, xmlError*) {}
+void keepQuietToo(void*, const char*, ...) {}
+
+// The library's reports go to this thread's handlers (encoding errors, for
+// example, bypass the parse options); nothing of them is shown.
+void quietThread() {
+    xmlSetStructuredErrorFunc(nullptr, &keepQuiet);
+    xmlSetGenericErrorFunc(nullptr, &keepQuietToo);
+}
 
 const xmlChar* xmlText(const std::string& text) {
     return reinterpret_cast<const xmlChar*>(text.c_str());
@@ -171,6 +179,7 @@ void initMarkupLibrary() {
 
 std::optional<XPathProblem> xpathProblem(std::string_view expression) {
     initMarkupLibrary();
+    quietThread();
     const Context context = quietContext(nullptr);
     if (!context) return XPathProblem{"XPath cannot be checked", 0};
     const std::string text(expression);
@@ -184,6 +193,7 @@ std::optional<XPathProblem> xpathProblem(std::string_view expression) {
 AnswerRows readMarkupAnswer(const StructuredSource& source, std::string_view answer,
                             std::string_view label) {
     initMarkupLibrary();
+    quietThread();
     AnswerRows read;
     const bool xml = source.kind == AnswerKind::xml;
     if (xml && declaresEntities(answer)) {

@@ -87,8 +87,9 @@ TEST_F(CliStructuredTest, TheKeyIsInNoOutputEvenWhenTheAnswerEchoesIt) {
         << search.out;
     const std::string saved = dir.file("saved.xml");
     std::ofstream(saved) << echoing;
-    const CliRun tried = run({"sources", "try", test::fixturesDir() + "/../../data/sources/torznab.yaml",
-                              "--page", saved, "--format", "json"});
+    const CliRun tried =
+        run({"sources", "try", test::fixturesDir() + "/../../data/sources/torznab.yaml", "--page",
+             saved, "--format", "json"});
     EXPECT_NE(tried.err.find("apikey=***&offset=0"), std::string::npos) << tried.err;
     for (const CliRun* output : {&search, &tried}) {
         EXPECT_EQ(output->out.find(kKey), std::string::npos) << output->out;
