@@ -37,21 +37,21 @@ const orvanix::StructuredSource& jsonSource() {
 }
 
 const orvanix::StructuredSource& xmlSource() {
-    static const orvanix::StructuredSource source = sourceOf(
-        "records: {xml: channel/item, failure: {message: /error/@description}}\n",
-        "  - {column: 1, field: title}\n"
-        "  - {column: 2, steps: [first_of: [size, \"torznab:attr[@name='size']/@value\"], "
-        "size_from_bytes]}\n"
-        "  - {column: 3, field: pubDate, steps: [date]}\n"
-        "  - {column: 4, steps: [first_of: [\"torznab:attr[@name='infohash']/@value\"], "
-        "magnet_from_infohash]}\n");
+    static const orvanix::StructuredSource source =
+        sourceOf("records: {xml: channel/item, failure: {message: /error/@description}}\n",
+                 "  - {column: 1, field: title}\n"
+                 "  - {column: 2, steps: [first_of: [size, \"torznab:attr[@name='size']/@value\"], "
+                 "size_from_bytes]}\n"
+                 "  - {column: 3, field: pubDate, steps: [date]}\n"
+                 "  - {column: 4, steps: [first_of: [\"torznab:attr[@name='infohash']/@value\"], "
+                 "magnet_from_infohash]}\n");
     return source;
 }
 
 const orvanix::StructuredSource& htmlSource() {
-    static const orvanix::StructuredSource source =
-        sourceOf("records: {xpath: \"//li\"}\n",
-                 "  - {column: 1, field: \"normalize-space(a)\"}\n  - {column: 4, field: a/@href}\n");
+    static const orvanix::StructuredSource source = sourceOf(
+        "records: {xpath: \"//li\"}\n",
+        "  - {column: 1, field: \"normalize-space(a)\"}\n  - {column: 4, field: a/@href}\n");
     return source;
 }
 
