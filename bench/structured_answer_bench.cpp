@@ -29,19 +29,26 @@ std::string torznabAnswer(int items) {
         std::snprintf(hash, sizeof hash, "%040x", i);
         answer += "<item>\n<title>Some.Release.Name.S01E" + n +
                   ".2160p.WEB-DL.DDP5.1.H.265-GROUP 中文字幕</title>\n"
-                  "<guid>https://indexer.example/details/" + n +
-                  "</guid>\n<link>https://indexer.example/dl/" + n +
+                  "<guid>https://indexer.example/details/" +
+                  n + "</guid>\n<link>https://indexer.example/dl/" + n +
                   "?jackett_apikey=abc&amp;path=xyz&amp;file=Some.Release</link>\n"
-                  "<comments>https://indexer.example/details/" + n + "</comments>\n"
+                  "<comments>https://indexer.example/details/" +
+                  n +
+                  "</comments>\n"
                   "<pubDate>Sat, 13 Jun 2020 18:26:55 +0000</pubDate>\n<size>1610612736</size>\n"
-                  "<description>" + description + "</description>\n"
+                  "<description>" +
+                  description +
+                  "</description>\n"
                   "<category>5000</category>\n"
-                  "<enclosure url=\"https://indexer.example/dl/" + n +
+                  "<enclosure url=\"https://indexer.example/dl/" +
+                  n +
                   "\" length=\"1610612736\" type=\"application/x-bittorrent\"/>\n"
                   "<torznab:attr name=\"category\" value=\"5000\"/>\n"
                   "<torznab:attr name=\"seeders\" value=\"12\"/>\n"
                   "<torznab:attr name=\"peers\" value=\"30\"/>\n"
-                  "<torznab:attr name=\"infohash\" value=\"" + hash + "\"/>\n"
+                  "<torznab:attr name=\"infohash\" value=\"" +
+                  hash +
+                  "\"/>\n"
                   "<torznab:attr name=\"downloadvolumefactor\" value=\"0\"/>\n"
                   "</item>\n";
     }
@@ -49,8 +56,9 @@ std::string torznabAnswer(int items) {
 }
 
 std::string pansouAnswer(int records) {
-    std::string answer = "{\"code\":0,\"message\":\"success\",\"data\":{\"total\":" +
-                         std::to_string(records) + ",\"merged_by_type\":{\"baidu\":[";
+    std::string answer =
+        "{\"code\":0,\"message\":\"success\",\"data\":{\"total\":" + std::to_string(records) +
+        ",\"merged_by_type\":{\"baidu\":[";
     for (int i = 0; i < records; ++i) {
         if (i > 0) answer += ",";
         answer += "{\"url\":\"https://pan.baidu.com/s/1abc" + std::to_string(i) +

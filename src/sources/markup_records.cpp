@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "sources/answer_rows.h"
 #include "sources/xpath_check.h"
@@ -68,18 +69,73 @@ std::string stringOf(xmlXPathObject* object) {
     return result;
 }
 
+// A field that names a child element ("title"), or an attribute of one
+// ("enclosure/@url"), with no prefix: read by walking the record's children, which
+// gives what the XPath gives at a fraction of its cost (most fields are such).
+struct DirectField {
+    std::string element;
+    std::string attribute;  // empty: the element's text
+};
+
+bool isNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isPlainName(std::string_view name) {
+    return !name.empty() && !(name[0] >= '0' && name[0] <= '9') && name[0] != '-' &&
+           name[0] != '.' && std::all_of(name.begin(), name.end(), isNameByte);
+}
+
+std::optional<DirectField> directField(std::string_view text) {
+    const std::size_t slash = text.find("/@");
+    const std::string_view element = text.substr(0, slash);
+    const std::string_view attribute =
+        slash == std::string_view::npos ? std::string_view() : text.substr(slash + 2);
+    if (!isPlainName(element)) return std::nullopt;
+    if (slash != std::string_view::npos && !isPlainName(attribute)) return std::nullopt;
+    return DirectField{std::string(element), std::string(attribute)};
+}
+
+std::string textOf(xmlChar* text) {
+    if (text == nullptr) return {};
+    std::string result(reinterpret_cast<const char*>(text));
+    xmlFree(text);
+    return result;
+}
+
+std::string directValue(const xmlNode* record, const DirectField& field) {
+    for (const xmlNode* child = record->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE || child->ns != nullptr ||
+            field.element != reinterpret_cast<const char*>(child->name)) {
+            continue;
+        }
+        if (field.attribute.empty()) return textOf(xmlNodeGetContent(child));
+        // The first such element with the attribute, as the XPath's node set gives it.
+        if (xmlHasNsProp(child, xmlText(field.attribute), nullptr) == nullptr) continue;
+        return textOf(xmlGetNoNsProp(child, xmlText(field.attribute)));
+    }
+    return {};
+}
+
 // The expressions of one answer, compiled once for all its records.
 class CompiledFields {
 public:
-    Expression& of(xmlXPathContext* context, const FieldPath& path) {
+    struct Compiled {
+        Expression expression;
+        std::optional<DirectField> direct;
+    };
+    Compiled& of(xmlXPathContext* context, const FieldPath& path) {
         auto found = compiled_.find(&path);
         if (found != compiled_.end()) return found->second;
-        Expression expression(xmlXPathCtxtCompile(context, xmlText(path.text)));
-        return compiled_.emplace(&path, std::move(expression)).first->second;
+        Compiled compiled{nullptr, directField(path.text)};
+        if (!compiled.direct)
+            compiled.expression.reset(xmlXPathCtxtCompile(context, xmlText(path.text)));
+        return compiled_.emplace(&path, std::move(compiled)).first->second;
     }
 
 private:
-    std::map<const FieldPath*, Expression> compiled_;
+    std::map<const FieldPath*, Compiled> compiled_;
 };
 
 class MarkupRecord : public RecordFields {
@@ -89,10 +145,11 @@ public:
     void moveTo(xmlNode* node) { node_ = node; }
 
     std::string field(const FieldPath& path) const override {
-        const Expression& expression = compiled_.of(context_, path);
-        if (!expression) return {};
+        const CompiledFields::Compiled& compiled = compiled_.of(context_, path);
+        if (compiled.direct) return directValue(node_, *compiled.direct);
+        if (!compiled.expression) return {};
         context_->node = node_;
-        const Object found(xmlXPathCompiledEval(expression.get(), context_));
+        const Object found(xmlXPathCompiledEval(compiled.expression.get(), context_));
         return stringOf(found.get());
     }
 
@@ -223,7 +280,9 @@ AnswerRows readMarkupAnswer(const StructuredSource& source, std::string_view ans
     }
     bool found = false;
     for (const FieldPath& path : source.records) {
-        const Expression& expression = compiled.of(context.get(), path);
+        // Records are always found by XPath: from the root (or the document), not
+        // among one node's children.
+        const Expression expression(xmlXPathCtxtCompile(context.get(), xmlText(path.text)));
         if (!expression) continue;
         context->node = xml ? root : reinterpret_cast<xmlNode*>(doc.get());
         const Object nodes(xmlXPathCompiledEval(expression.get(), context.get()));

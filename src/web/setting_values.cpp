@@ -1,6 +1,7 @@
 #include "web/setting_values.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -24,6 +25,7 @@ std::string lowerCase(std::string_view text) {
 constexpr std::size_t kShortestSecret = 3;
 
 struct ProcessState {
+    std::atomic<bool> anySecret{false};
     std::mutex mutex;
     std::shared_ptr<const SettingValues> values;
     std::vector<std::string> secrets;
@@ -95,11 +97,14 @@ void rememberSecret(std::string_view value) {
     const std::lock_guard lock(shared.mutex);
     if (std::find(shared.secrets.begin(), shared.secrets.end(), value) == shared.secrets.end())
         shared.secrets.emplace_back(value);
+    shared.anySecret = true;
 }
 
 std::string hideSecrets(std::string_view text) {
     std::string shown(text);
     ProcessState& shared = state();
+    // Every cell of every answer passes here: no lock while there is nothing to hide.
+    if (!shared.anySecret) return shown;
     const std::lock_guard lock(shared.mutex);
     for (const std::string& secret : shared.secrets) {
         for (std::size_t at = shown.find(secret); at != std::string::npos;
