@@ -1,4 +1,4 @@
-// The keys of a definition that reads JSON, XML or HTML by path, and its request.
+// The keys of a definition that reads JSON, XML or HTML by path.
 #include <algorithm>
 #include <charconv>
 
@@ -14,7 +14,6 @@ constexpr std::string_view kFailureKeys[] = {"code", "message"};
 constexpr std::string_view kStructuredColumnKeys[] = {"column", "from", "field", "steps"};
 constexpr std::string_view kTemplateKeys[] = {"text", "when_empty", "unless"};
 constexpr std::string_view kUnlessKeys[] = {"field", "contains"};
-constexpr std::string_view kRequestKeys[] = {"method", "headers", "body"};
 
 std::string quoted(std::string_view text) {
     std::string result(1, '"');
@@ -345,52 +344,6 @@ bool DefinitionReader::readStructuredColumns(const YAML::Node& columns, SourceDe
             }
         }
         structured.columns.push_back(std::move(column));
-    }
-    return true;
-}
-
-bool DefinitionReader::readRequest(const YAML::Node& root, SourceDefinition& source) {
-    if (!source.hostSetting.empty()) source.settings.push_back(source.hostSetting);
-    addSettingNames(source.address, source.settings);
-    addSettingNames(source.startAddress, source.settings);
-    const YAML::Node request = root["request"];
-    if (!request) return true;
-    if (!isMap(request, "\"request\"") || !knownKeys(request, kRequestKeys)) return false;
-    const std::optional<std::string> method = text(request, "method", false);
-    if (!method) return false;
-    if (*method == "post") {
-        source.request.post = true;
-    } else if (!method->empty() && *method != "get") {
-        fail(request["method"].Mark(), "unknown method " + quoted(*method) + "; use get or post");
-        return false;
-    }
-    if (const YAML::Node headers = request["headers"]) {
-        if (!isMap(headers, "\"headers\"")) return false;
-        for (const auto& entry : headers) {
-            const std::string name = entry.first.IsScalar() ? entry.first.Scalar() : std::string();
-            const bool token = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_';
-            });
-            if (!token) {
-                fail(entry.first.Mark(), "a header name is letters, digits, \"-\" and \"_\"");
-                return false;
-            }
-            std::optional<PageTemplate> value = pageTemplate(entry.second);
-            if (!value) return false;
-            addSettingNames(*value, source.settings);
-            source.request.headers.emplace_back(name, std::move(*value));
-        }
-    }
-    if (const YAML::Node body = request["body"]) {
-        if (!source.request.post) {
-            fail(body.Mark(), "a \"body\" is sent with \"method: post\" only");
-            return false;
-        }
-        std::optional<PageTemplate> parsed = pageTemplate(body);
-        if (!parsed) return false;
-        addSettingNames(*parsed, source.settings);
-        source.request.body = std::move(*parsed);
     }
     return true;
 }

@@ -63,8 +63,9 @@ protected:
 
 TEST_F(DataSources, BothShippedModesListRowsOnceTheirSettingsAreWritten) {
     writeSettings(true);
-    setConfig(gbk("[大片搜索]\r\n模式=2\r\n搜索内容=电影\r\n[百度网盘搜索]\r\n模式=3\r\n"
-                  "搜索内容=资料\r\n[全局]\r\n选择夹=1\r\n"));
+    setConfig(
+        gbk("[大片搜索]\r\n模式=2\r\n搜索内容=电影\r\n[百度网盘搜索]\r\n模式=3\r\n"
+            "搜索内容=资料\r\n[全局]\r\n选择夹=1\r\n"));
     start();
     auto* magnetModes = control<QComboBox>("组合框_模式");
     auto* shareModes = control<QComboBox>("组合框_百度云模式");
