@@ -5,7 +5,10 @@
 # demo sites are already filled in), on the magnet tab (its third mode, "演示磁力",
 # is the definition file demo/sources/cili.yaml), on "百度网盘搜索" (any of
 # its three modes) or on "淘宝/天猫商品搜索" (a left click on a row previews its
-# picture; a click on the 价格 or 销量 header sorts). Closing the window ends the demo.
+# picture; a click on the 价格 or 销量 header sorts). The magnet mode "Torznab" and
+# the share mode "盘搜 API" read saved answers of a Torznab indexer and a PanSou
+# service (demo/pages/torznab/api, demo/pages/pansou/api/search), named in the
+# [settings] of the demo's endpoints.ini. Closing the window ends the demo.
 #
 #   scripts/demo.sh [PORT]        PORT defaults to 8765 (the two magnet sites take the
 #                                 next two ports); BUILD_DIR defaults to build/
@@ -55,6 +58,11 @@ done
             *) echo "$key=127.0.0.1:$port" ;;
         esac
     done
+    # The indexer and the netdisk search service that answer data.
+    echo "[settings]"
+    echo "torznab_url=http://127.0.0.1:$port/torznab"
+    echo "torznab_apikey=demo-key"
+    echo "pansou_url=http://127.0.0.1:$port/pansou"
 } >"$run/endpoints.ini"
 
 # One server for the pages of most hosts; the two magnet sites use the same paths
@@ -77,4 +85,6 @@ echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli netdisk 资料 -
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli share 资料 --mode 2"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli shop 连衣裙 --sort sales"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini ORVANIX_SOURCES=$run/sources $build/orvanix-cli magnet 电影 --mode cili"
+echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli magnet 电影 --mode torznab"
+echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli share 资料 --mode pansou"
 ORVANIX_ENDPOINTS="$run/endpoints.ini" "$run/orvanix"

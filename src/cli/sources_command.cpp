@@ -11,10 +11,12 @@
 #include "search/count_text.h"
 #include "search/mode_choices.h"
 #include "search/search_tabs.h"
+#include "sources/answer_rows.h"
 #include "sources/definition_loader.h"
 #include "web/code_page.h"
 #include "web/endpoints.h"
 #include "web/page_fetch.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
 
@@ -45,8 +47,9 @@ int listSources(std::ostream& out) {
     writeRowLine(out, {"id", "tab", "name", "hosts", "file", "state"});
     for (const SourcePointer& source : catalog.sources()) {
         const BoundSource bound = bindSource(source, endpoints());
+        const std::string missing = bound.missingText();
         writeRowLine(out, {source->id, std::string(sourceTabName(source->tab)), source->name,
-                           joinedHosts(bound), source->file, "ok"});
+                           joinedHosts(bound), source->file, missing.empty() ? "ok" : missing});
     }
     for (const std::string& problem : catalog.problems()) {
         writeRowLine(out, {"", "", "", "", problem.substr(0, problem.find(':')), problem});
@@ -157,15 +160,26 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 1;
     }
     const std::string gbkKeyword = utf8ToGbk(keyword.empty() ? "keyword" : keyword);
+    const std::string_view method = source.request.post ? "POST " : "GET ";
     for (const std::string& address : addressesOf(source, *tab, gbkKeyword, utf8ToGbk(label))) {
-        err << "GET " << address << "\n";
+        err << method << hideSecrets(address) << "\n";
     }
     const DefinitionCutter cutter(source);
     const PageRequest request{{}, utf8ToGbk(label)};
     const std::vector<std::string> captions(tab->columns.begin(), tab->columns.end());
     std::vector<std::vector<std::string>> rows;
-    for (const std::string& record : cutter.cutRecords(textFromBuffer(*saved))) {
-        RowCells cells = cutter.rowOf(record, request);
+    std::vector<RowCells> cut;
+    if (source.structured) {
+        AnswerRows answer = readAnswer(*source.structured, *saved, request.label);
+        if (!answer.failure.empty()) err << "failure: " << hideSecrets(answer.failure) << "\n";
+        if (answer.failure.empty() && !answer.emptyPath.empty())
+            err << "no records at " << answer.emptyPath << "\n";
+        cut = std::move(answer.rows);
+    } else {
+        for (const std::string& record : cutter.cutRecords(textFromBuffer(*saved)))
+            cut.push_back(cutter.rowOf(record, request));
+    }
+    for (RowCells& cells : cut) {
         cells.resize(std::max(cells.size(), captions.size()));
         std::vector<std::string>& row = rows.emplace_back();
         for (const std::string& cell : cells) row.push_back(gbkToUtf8(cell));

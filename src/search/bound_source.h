@@ -10,11 +10,19 @@
 namespace orvanix {
 
 class Endpoints;
+class SettingValues;
 
 // A source with the hosts it is asked at, best first.
 struct BoundSource {
     SourcePointer definition;
     std::vector<std::string> hosts;
+    // The values of endpoints.ini's [settings] its address and request read.
+    std::shared_ptr<const SettingValues> settings = {};
+    // The settings it needs that are not written: it asks nothing until they are.
+    std::vector<std::string> missingSettings = {};
+
+    // "需要在 endpoints.ini 中设置 NAME" (UTF-8), or empty when nothing is missing.
+    std::string missingText() const;
 };
 
 // The endpoint key's value (when the source names one), then its mirrors.

@@ -21,8 +21,15 @@ std::vector<ModeChoice> addedModeChoices(const SearchTabInfo& tab, const SourceC
     std::vector<ModeChoice> added;
     const std::optional<SourceTab> sourceTab = sourceTabOf(tab);
     if (!sourceTab || tab.modeItems.empty()) return added;
+    // The tab's own items stand for its first shipped sources; shipped sources
+    // after those, and the users' own, add items.
+    std::size_t fixed = 0;
     for (const SourcePointer& source : catalog.ofTab(*sourceTab)) {
-        if (!catalog.isShipped(source->id)) added.push_back({source->name, source->id, source->id});
+        if (catalog.isShipped(source->id) && fixed < tab.modeItems.size()) {
+            ++fixed;
+            continue;
+        }
+        added.push_back({source->name, source->id, source->id});
     }
     return added;
 }

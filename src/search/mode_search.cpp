@@ -1,5 +1,7 @@
 #include "search/mode_search.h"
 
+#include "web/code_page.h"
+
 namespace orvanix {
 
 ModeSearch::ModeSearch(std::vector<BoundSource> sources) : sources_(std::move(sources)) {}
@@ -24,6 +26,12 @@ std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
         pagesBefore_ += pages_;
         pages_ = source.pageCount(count_);
         page_ = 0;
+        // A source whose settings are not written asks nothing, and says why.
+        const std::string missing = sources_[static_cast<std::size_t>(source_)].missingText();
+        if (!missing.empty()) {
+            port.setStatus(kDescriptionPart, utf8ToGbk(missing));
+            pages_ = 0;
+        }
     }
     ++page_;
     const SourceDefinition& source = running();
@@ -49,6 +57,11 @@ FetchRoute ModeSearch::fetchRoute() const {
 
 bool ModeSearch::firstPageFirst() const {
     return running().firstPageFirst;
+}
+
+const StructuredSource* ModeSearch::structuredSource() const {
+    const auto& structured = running().structured;
+    return structured ? &*structured : nullptr;
 }
 
 int ModeSearch::delayMs() const {

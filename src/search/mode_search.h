@@ -28,6 +28,7 @@ public:
     FetchRoute fetchRoute() const override;
     bool firstPageFirst() const override;
     int delayMs() const override;
+    const StructuredSource* structuredSource() const override;
     // The pages of the sources run so far; a source the mode names later adds its own.
     int plannedPages() const override { return pagesBefore_ + pages_; }
 

@@ -6,6 +6,7 @@
 
 #include "search/search_texts.h"
 #include "search/source_health.h"
+#include "sources/answer_rows.h"
 #include "web/code_page.h"
 #include "web/escape_decoding.h"
 #include "web/fetch_failure.h"
@@ -87,6 +88,18 @@ std::string fetchPageBody(FetchRoute route, std::string_view address, const Stop
     return pageFetch(address, &stop, failure);
 }
 
+std::string fetchPageBody(FetchRoute route, std::string_view address, const RequestExtras& extras,
+                          const StopToken& stop, std::string& failure) {
+    if (extras.empty()) return fetchPageBody(route, address, stop, failure);
+    std::string headers = extras.headers;
+    return httpRequestRoutine(address,
+                              {.method = extras.post ? 1 : 0,
+                               .postText = extras.body,
+                               .extraHeaders = &headers,
+                               .failure = &failure},
+                              &stop);
+}
+
 namespace {
 
 // Pages listed of pages planned, shown on the tab as they change.
@@ -125,13 +138,23 @@ bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request, std::string_view body, std::string_view failure,
               PageTally& tally, std::string_view answeredAt = {}) {
     if (stop.stopRequested()) return false;
-    const std::vector<std::string> records = engine.cutRecords(textFromBuffer(body));
     std::vector<RowCells> rows;
-    rows.reserve(records.size());
-    for (const std::string& record : records) {
-        if (stop.stopRequested()) return false;
-        rows.push_back(engine.rowOf(record, request));
+    std::string stated;
+    if (const StructuredSource* structured = engine.structuredSource()) {
+        // A page the host answered may still say it refused, or not be readable.
+        AnswerRows answer = readAnswer(*structured, body, request.label);
+        rows = std::move(answer.rows);
+        if (failure.empty() && !body.empty()) stated = std::move(answer.failure);
+        if (!stated.empty()) failure = stated;
+    } else {
+        const std::vector<std::string> records = engine.cutRecords(textFromBuffer(body));
+        rows.reserve(records.size());
+        for (const std::string& record : records) {
+            if (stop.stopRequested()) return false;
+            rows.push_back(engine.rowOf(record, request));
+        }
     }
+    if (stop.stopRequested()) return false;
     // Numbered from the rows present when the page is added, so a list emptied
     // meanwhile starts again from 1.
     if (!rows.empty()) port.addPage(rows);
@@ -154,7 +177,7 @@ std::string askMirrors(FetchRoute route, const PageRequest& request, std::string
         health.countPage(failed, failure, 0);
         failed = mirror;
         failure.clear();
-        body = fetchPageBody(route, mirror, stop, failure);
+        body = fetchPageBody(route, mirror, request.extras, stop, failure);
     }
     return failed;
 }
@@ -163,7 +186,8 @@ std::string askMirrors(FetchRoute route, const PageRequest& request, std::string
 bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request, PageTally& tally) {
     std::string failure;
-    std::string body = fetchPageBody(engine.fetchRoute(), request.address, stop, failure);
+    std::string body =
+        fetchPageBody(engine.fetchRoute(), request.address, request.extras, stop, failure);
     const std::string address = askMirrors(engine.fetchRoute(), request, request.address, stop,
                                            body, failure, tally.health);
     return listBody(engine, port, stop, request, body, failure, tally, address);
@@ -225,9 +249,12 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
     std::vector<std::size_t> pageOfTransfer;
     std::vector<std::optional<Arrived>> arrived(requests.size());
     for (std::size_t page = 0; page < requests.size(); ++page) {
-        prepared.push_back(engine.fetchRoute() == FetchRoute::pageTextRequest
-                               ? preparePageTextRequest(requests[page].address)
-                               : preparePageFetch(requests[page].address));
+        const PageRequest& request = requests[page];
+        prepared.push_back(!request.extras.empty()
+                               ? preparePageTextRequest(request.address, request.extras)
+                           : engine.fetchRoute() == FetchRoute::pageTextRequest
+                               ? preparePageTextRequest(request.address)
+                               : preparePageFetch(request.address));
         if (prepared.back()) {
             transfers.push_back(prepared.back()->request);
             pageOfTransfer.push_back(page);

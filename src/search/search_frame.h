@@ -9,6 +9,7 @@
 #include "search/cell_steps.h"
 #include "search/search_port.h"
 #include "web/fetch_settings.h"
+#include "web/request_extras.h"
 #include "web/stop_token.h"
 #include "web/text_steps.h"
 
@@ -22,7 +23,11 @@ struct PageRequest {
     // The same page at the source's other hosts, asked for in turn when the one
     // before could not be reached or answered with a server error.
     std::vector<std::string> mirrors = {};
+    // Headers and a body of the source's own (sent by the request routine).
+    RequestExtras extras = {};
 };
+
+struct StructuredSource;
 
 // What a column's markers cut from.
 enum class CutFrom {
@@ -88,6 +93,9 @@ public:
     virtual std::vector<std::string> cutRecords(std::string_view page) const;
     // The cells of one record; by default filled by the field rules of records().
     virtual RowCells rowOf(std::string_view record, const PageRequest& request) const;
+    // When the pages are data (JSON, XML) or read by XPath: how they become rows,
+    // instead of cutRecords and rowOf.
+    virtual const StructuredSource* structuredSource() const { return nullptr; }
     // The pages the search fetches, as far as known after the last nextPage;
     // -1 when the engine cannot tell.
     virtual int plannedPages() const { return -1; }
@@ -111,5 +119,8 @@ void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
 // reason in `failure`, UTF-8; emptied when a page came).
 std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop,
                           std::string& failure);
+// The same with the request's own headers and body, when it has any.
+std::string fetchPageBody(FetchRoute route, std::string_view address, const RequestExtras& extras,
+                          const StopToken& stop, std::string& failure);
 
 }  // namespace orvanix

@@ -4,6 +4,7 @@
 
 #include "web/code_page.h"
 #include "web/curl_transfer.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
 
@@ -38,7 +39,7 @@ std::vector<std::string> SourceHealth::lines() const {
             line += " / " + std::to_string(source.failed) + " 失败: " + source.firstFailure;
         }
         line += " / " + std::to_string(source.rows) + " 行";
-        lines.push_back(utf8ToGbk(line));
+        lines.push_back(utf8ToGbk(hideSecrets(line)));
     }
     return lines;
 }

@@ -52,6 +52,7 @@ bool DefinitionReader::readColumns(const YAML::Node& root, SourceDefinition& sou
         fail(columns.Mark(), "\"columns\" must be a list of columns");
         return false;
     }
+    if (source.structured) return readStructuredColumns(columns, source);
     for (const YAML::Node& node : columns) {
         if (!isMap(node, "a column") || !knownKeys(node, kColumnKeys)) return false;
         ColumnDefinition column;

@@ -11,11 +11,12 @@ namespace orvanix {
 
 namespace {
 
-constexpr std::string_view kTopKeys[] = {"id",       "tab",     "name",   "description",
-                                         "hosts",    "keyword", "pages",  "fetch",
-                                         "encoding", "records", "columns"};
-constexpr std::string_view kHostKeys[] = {"endpoint", "mirrors"};
-constexpr std::string_view kPageKeys[] = {"start", "address", "first", "per_page", "per_site"};
+constexpr std::string_view kTopKeys[] = {"id",       "tab",     "name",    "description",
+                                         "hosts",    "keyword", "pages",   "fetch",
+                                         "encoding", "records", "columns", "request"};
+constexpr std::string_view kHostKeys[] = {"endpoint", "mirrors", "setting"};
+constexpr std::string_view kPageKeys[] = {"start",    "address",  "first",
+                                          "per_page", "per_site", "once"};
 constexpr std::string_view kFetchKeys[] = {"route", "first_page_first", "delay_ms"};
 constexpr std::string_view kRecordKeys[] = {"left", "right", "max"};
 
@@ -152,7 +153,7 @@ std::optional<PageTemplate> DefinitionReader::pageTemplate(const YAML::Node& nod
         }
         fail(mark, error +
                        "; known: {host} {keyword} {page} {offset} {count} "
-                       "{site_address} {site_name} {sort} {start}");
+                       "{site_address} {site_name} {sort} {start} {setting:NAME}");
     }
     return parsed;
 }
@@ -210,7 +211,7 @@ std::shared_ptr<SourceDefinition> DefinitionReader::read(const YAML::Node& root)
         return nullptr;
     }
     if (!readHosts(root, *source) || !readPages(root, *source) || !readFetch(root, *source) ||
-        !readRecords(root, *source) || !readColumns(root, *source)) {
+        !readRecords(root, *source) || !readColumns(root, *source) || !readRequest(root, *source)) {
         return nullptr;
     }
     source->finish();
@@ -231,6 +232,9 @@ bool DefinitionReader::readHosts(const YAML::Node& root, SourceDefinition& sourc
         return false;
     }
     source.endpointKey = *endpoint;
+    const std::optional<std::string> setting = text(hosts, "setting", false);
+    if (!setting) return false;
+    source.hostSetting = *setting;
     if (const YAML::Node mirrors = hosts["mirrors"]) {
         if (!mirrors.IsSequence()) {
             fail(mirrors.Mark(), "\"mirrors\" must be a list of hosts");
@@ -245,8 +249,8 @@ bool DefinitionReader::readHosts(const YAML::Node& root, SourceDefinition& sourc
             source.mirrors.push_back(host);
         }
     }
-    if (source.endpointKey.empty() && source.mirrors.empty()) {
-        fail(hosts.Mark(), "no host: name an \"endpoint\" or list \"mirrors\"");
+    if (source.endpointKey.empty() && source.mirrors.empty() && source.hostSetting.empty()) {
+        fail(hosts.Mark(), "no host: name an \"endpoint\", a \"setting\" or list \"mirrors\"");
         return false;
     }
     return true;
@@ -277,12 +281,16 @@ bool DefinitionReader::readPages(const YAML::Node& root, SourceDefinition& sourc
     const std::optional<int> first = number(pages, "first", 0, 1, 1);
     const std::optional<int> perPage = number(pages, "per_page", 0, 100000, 0);
     const std::optional<bool> perSite = flag(pages, "per_site", false);
-    if (!first || !perPage || !perSite) return false;
+    const std::optional<bool> once = flag(pages, "once", false);
+    if (!first || !perPage || !perSite || !once) return false;
     source.firstPage = *first;
     source.perPage = *perPage;
     source.pagePerSite = *perSite;
-    if (!source.pagePerSite && source.perPage == 0) {
-        fail(pages.Mark(), "give \"per_page\" (records a page lists) or \"per_site: true\"");
+    source.onePage = *once;
+    if (!source.pagePerSite && !source.onePage && source.perPage == 0) {
+        fail(pages.Mark(),
+             "give \"per_page\" (records a page lists), \"per_site: true\" or "
+             "\"once: true\"");
         return false;
     }
     return true;
@@ -314,6 +322,8 @@ bool DefinitionReader::readRecords(const YAML::Node& root, SourceDefinition& sou
         fail(root.Mark(), "missing key \"records\"");
         return false;
     }
+    if (records.IsMap() && (records["json"] || records["xml"] || records["xpath"]))
+        return readStructuredRecords(records, source);
     if (!isMap(records, "\"records\"") || !knownKeys(records, kRecordKeys)) return false;
     for (const char* key : {"left", "right"}) {
         const std::optional<std::string> marker = text(records, key, true);

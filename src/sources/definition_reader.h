@@ -42,6 +42,15 @@ private:
     bool readColumns(const YAML::Node& root, SourceDefinition& source);
     std::optional<CellStep> readStep(const YAML::Node& node);
 
+    // Records from JSON, XML or HTML (structured_definition.cpp).
+    bool readStructuredRecords(const YAML::Node& records, SourceDefinition& source);
+    bool readStructuredColumns(const YAML::Node& columns, SourceDefinition& source);
+    bool readRequest(const YAML::Node& root, SourceDefinition& source);
+    std::optional<FieldPath> fieldPath(const YAML::Node& node, AnswerKind kind);
+    std::optional<FieldTemplate> fieldTemplate(const YAML::Node& node, AnswerKind kind);
+    std::optional<FieldStep> fieldStep(const YAML::Node& node, AnswerKind kind, bool& isFieldStep);
+    YAML::Mark markAt(const YAML::Node& node, std::size_t offset) const;
+
     std::string file_;
     std::optional<DefinitionProblem> problem_;
 };

@@ -1,7 +1,10 @@
 #include "sources/page_template.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "web/setting_values.h"
 
 namespace orvanix {
 
@@ -39,6 +42,11 @@ std::optional<PageTemplate> parsePageTemplate(std::string_view text, std::string
     PageTemplate parts;
     std::string literal;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // "{{" and "}}" stand for the braces themselves (a JSON body).
+        if ((text[i] == '{' || text[i] == '}') && i + 1 < text.size() && text[i + 1] == text[i]) {
+            literal.push_back(text[i++]);
+            continue;
+        }
         if (text[i] == '}') {
             error = "a \"}\" without its \"{\"";
             errorAt = i;
@@ -55,6 +63,18 @@ std::optional<PageTemplate> parsePageTemplate(std::string_view text, std::string
             return std::nullopt;
         }
         const std::string_view name = text.substr(i + 1, close - i - 1);
+        if (name.starts_with("setting:")) {
+            const std::string_view setting = name.substr(8);
+            if (setting.empty() || setting.find_first_of(" \t{") != std::string_view::npos) {
+                error = "a setting needs a name, as in \"{setting:api_key}\"";
+                errorAt = i;
+                return std::nullopt;
+            }
+            parts.push_back({std::move(literal), Placeholder::setting, std::string(setting)});
+            literal.clear();
+            i = close;
+            continue;
+        }
         const std::optional<Placeholder> placeholder = placeholderNamed(name);
         if (!placeholder) {
             error = "unknown placeholder \"{" + std::string(name) + "}\"";
@@ -103,6 +123,14 @@ std::string expandTemplate(const PageTemplate& parts, const TemplateValues& valu
             case Placeholder::start:
                 address += values.start;
                 break;
+            case Placeholder::setting:
+                if (values.settings == nullptr) break;
+                if (const auto value = values.settings->value(part.setting)) {
+                    // Whatever goes out through a setting is kept out of every output.
+                    rememberSecret(*value);
+                    address += *value;
+                }
+                break;
         }
     }
     return address;
@@ -113,6 +141,14 @@ bool usesPlaceholder(const PageTemplate& parts, Placeholder placeholder) {
         if (part.placeholder == placeholder) return true;
     }
     return false;
+}
+
+void addSettingNames(const PageTemplate& parts, std::vector<std::string>& names) {
+    for (const TemplatePart& part : parts) {
+        if (part.placeholder != Placeholder::setting) continue;
+        if (std::find(names.begin(), names.end(), part.setting) == names.end())
+            names.push_back(part.setting);
+    }
 }
 
 }  // namespace orvanix

@@ -7,6 +7,8 @@
 
 namespace orvanix {
 
+class SettingValues;
+
 // The named holes of a page address template ("{host}", "{keyword}"...).
 enum class Placeholder {
     host,         // the host (or host:port) asked
@@ -18,11 +20,13 @@ enum class Placeholder {
     siteName,     // the ticked site's name, percent-encoded
     sort,         // the sort suffix of the header clicked ("" for none)
     start,        // the address the start steps made (the goods tab)
+    setting,      // "{setting:NAME}": a value of endpoints.ini's [settings], never shown
 };
 
 struct TemplatePart {
     std::string literal;  // the text before the placeholder
     std::optional<Placeholder> placeholder;
+    std::string setting = {};  // the setting's name, for Placeholder::setting
 };
 
 // A parsed template: literal text and placeholders in turn.
@@ -48,11 +52,14 @@ struct TemplateValues {
     std::string_view siteName;  // already encoded
     std::string_view sort;
     std::string_view start;
+    const SettingValues* settings = nullptr;  // for {setting:NAME}; none: empty
 };
 
 std::string expandTemplate(const PageTemplate& parts, const TemplateValues& values);
 
 // Whether a template uses a placeholder.
 bool usesPlaceholder(const PageTemplate& parts, Placeholder placeholder);
+// The names of the settings a template uses, added to `names` unless there.
+void addSettingNames(const PageTemplate& parts, std::vector<std::string>& names);
 
 }  // namespace orvanix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "search/cell_steps.h"
 #include "search/search_frame.h"
 #include "sources/page_template.h"
+#include "sources/source_request.h"
+#include "sources/structured_rules.h"
 
 namespace orvanix {
 
@@ -48,6 +51,11 @@ struct SourceDefinition {
     // Hosts: the endpoint key's value first (when a key is named), then the mirrors.
     std::string endpointKey;
     std::vector<std::string> mirrors;
+    // Or the host (or base address) from endpoints.ini's [settings].
+    std::string hostSetting;
+    // Every setting the source needs before it can ask (host, address, request).
+    std::vector<std::string> settings;
+    SourceRequest request;
 
     PageTemplate startAddress;  // the goods tab's address before its page offset
     PageTemplate address;
@@ -55,6 +63,7 @@ struct SourceDefinition {
     int firstPage = 1;
     int perPage = 0;           // count / perPage pages (the goods count is read once)
     bool pagePerSite = false;  // instead: one page per ticked site (the netdisk tab)
+    bool onePage = false;      // instead: one answer holds every record, whatever the count
 
     FetchRoute route = FetchRoute::pageFetch;
     bool firstPageFirst = false;
@@ -64,6 +73,8 @@ struct SourceDefinition {
     std::string recordLeft, recordRight;
     int maxRecords = 0;
     std::vector<ColumnDefinition> columns;
+    // Records from JSON, XML or HTML by path instead of markers.
+    std::optional<StructuredSource> structured;
 
     // The tables the search frame cuts with; made by finish().
     std::vector<FieldRule> fields;
@@ -71,7 +82,10 @@ struct SourceDefinition {
     void finish();
 
     // The number of pages a search asks for at a count (not for a per-site source).
-    int pageCount(int count) const { return count > 0 && perPage > 0 ? count / perPage : 0; }
+    int pageCount(int count) const {
+        if (onePage) return 1;
+        return count > 0 && perPage > 0 ? count / perPage : 0;
+    }
     // The keyword as the address carries it.
     std::string encodedKeyword(std::string_view keyword) const;
 };

@@ -176,6 +176,15 @@ std::optional<PreparedTransfer> preparePageTextRequest(std::string_view url) {
     return prepareRoutine(url, {}, headerText);
 }
 
+std::optional<PreparedTransfer> preparePageTextRequest(std::string_view url,
+                                                       const RequestExtras& extras) {
+    std::string headerText = extras.headers;
+    HttpRequestArgs args;
+    args.method = extras.post ? 1 : 0;
+    args.postText = extras.body;
+    return prepareRoutine(url, args, headerText);
+}
+
 std::string httpRequestRoutine(std::string_view url, const HttpRequestArgs& args,
                                const StopToken* stop, const TransferSettings& settings) {
     std::string localHeaders;

@@ -5,6 +5,7 @@
 
 #include "web/curl_handles.h"
 #include "web/curl_transfer.h"
+#include "web/request_extras.h"
 
 namespace orvanix {
 
@@ -22,5 +23,9 @@ std::optional<PreparedTransfer> preparePageFetch(std::string_view url);
 // its browser headers, the process-wide cookie store); nothing for an unusable
 // address.
 std::optional<PreparedTransfer> preparePageTextRequest(std::string_view url);
+// The same with headers of its own and, for a POST, the body (which must outlive
+// the transfer).
+std::optional<PreparedTransfer> preparePageTextRequest(std::string_view url,
+                                                       const RequestExtras& extras);
 
 }  // namespace orvanix

@@ -70,16 +70,18 @@ const std::string kDemoRows =
 
 TEST_F(CliSourcesTest, ANewMagnetSourceIsAModeByIdAndByNumber) {
     std::ofstream(sources.file("cili.yaml")) << demoDefinition(server.hostAndPort());
-    for (const char* mode : {"cili", "3"}) {
+    // After the built-in modes, the shipped Torznab mode among them.
+    for (const char* mode : {"cili", "4"}) {
         const CliRun result = run({"magnet", "电影", "--mode", mode});
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, kDemoRows);
         EXPECT_NE(result.err.find("说明：演示用的第三个磁链来源"), std::string::npos) << result.err;
     }
     EXPECT_EQ(server.targets().back(), "/cili/list.html?q=%E7%94%B5%E5%BD%B1&p=1");
-    const CliRun unknown = run({"magnet", "电影", "--mode", "4"});
+    const CliRun unknown = run({"magnet", "电影", "--mode", "5"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_NE(unknown.err.find("use one of bt, dht or cili"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("use one of bt, dht, torznab or cili"), std::string::npos)
+        << unknown.err;
 }
 
 TEST_F(CliSourcesTest, AUserFileReplacesTheShippedSourceWithItsId) {
@@ -132,6 +134,10 @@ TEST_F(CliSourcesTest, SourcesListsEverySourceAndEveryProblem) {
                   "share1\tshare\t模式一\t192.0.2.10\tbuilt-in:share1.yaml\tok\n"
                   "share2\tshare\t模式二\tshare1.orvanix.invalid\tbuilt-in:share2.yaml\tok\n"
                   "share3\tshare\t模式三\tshare2.orvanix.invalid\tbuilt-in:share3.yaml\tok\n"
+                  "torznab\tmagnet\tTorznab\t\tbuilt-in:torznab.yaml\t"
+                  "需要在 endpoints.ini 中设置 torznab_url, torznab_apikey\n"
+                  "pansou\tshare\t盘搜 API\t\tbuilt-in:pansou.yaml\t需要在 endpoints.ini 中设置 "
+                  "pansou_url\n"
                   "cili\tmagnet\t演示磁力\t" +
                   host + "\t" + sources.file("cili.yaml") +
                   "\tok\n"

@@ -27,6 +27,46 @@ columns:
     steps: [html_to_text]
 )";
 
+// The same for answers that are data: XML by XPath, and JSON with a request.
+constexpr const char* kXml = R"(id: demo
+tab: magnet
+name: Demo
+hosts:
+  setting: demo_url
+pages:
+  address: "{host}/api?q={keyword}&key={setting:demo_key}"
+  per_page: 10
+records:
+  xml: channel/item
+  failure:
+    message: /error/@description
+columns:
+  - column: 1
+    field: title
+    steps: [date, html_to_text]
+)";
+
+constexpr const char* kJson = R"(id: demo
+tab: share
+name: Demo
+hosts:
+  mirrors: [h]
+pages:
+  address: "http://{host}/s?kw={keyword}"
+  once: true
+records:
+  json: data.list
+  failure: {code: code, message: message}
+columns:
+  - column: 1
+    field: note
+    steps: [template: "{url}?pwd={password}"]
+request:
+  method: post
+  headers: {X-Api-Key: "{setting:k}"}
+  body: "kw={keyword}"
+)";
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -74,15 +114,16 @@ const BrokenCase kBroken[] = {
     {"unknown endpoint", replaced(kGood, "endpoint: magnet_bt", "endpoint: magnet_xx"),
      "d.yaml:5:13: unknown endpoint key \"magnet_xx\""},
     {"no host", replaced(kGood, "  endpoint: magnet_bt\n", "  mirrors: []\n"),
-     "d.yaml:5:3: no host: name an \"endpoint\" or list \"mirrors\""},
+     "d.yaml:5:3: no host: name an \"endpoint\", a \"setting\" or list \"mirrors\""},
     {"unknown placeholder", replaced(kGood, "{page}", "{pgae}"),
      "d.yaml:7:43: unknown placeholder \"{pgae}\"; known: {host} {keyword} {page} {offset} "
-     "{count} {site_address} {site_name} {sort} {start}"},
+     "{count} {site_address} {site_name} {sort} {start} {setting:NAME}"},
     {"unclosed placeholder", replaced(kGood, "{page}\"", "{page\""),
      "d.yaml:7:43: a \"{\" without its \"}\"; known: {host} {keyword} {page} {offset} "
-     "{count} {site_address} {site_name} {sort} {start}"},
+     "{count} {site_address} {site_name} {sort} {start} {setting:NAME}"},
     {"no pages per count", replaced(kGood, "  per_page: 10\n", ""),
-     "d.yaml:7:3: give \"per_page\" (records a page lists) or \"per_site: true\""},
+     "d.yaml:7:3: give \"per_page\" (records a page lists), \"per_site: true\" or \"once: "
+     "true\""},
     {"count not a number", replaced(kGood, "per_page: 10", "per_page: ten"),
      "d.yaml:8:13: \"per_page\" must be a whole number from 0 to 100000"},
     {"empty record marker", replaced(kGood, "left: \"<li>\"", "left: \"\""),
@@ -101,6 +142,49 @@ const BrokenCase kBroken[] = {
     {"column out of range", replaced(kGood, "column: 1", "column: 99"),
      "d.yaml:13:13: \"column\" must be a whole number from 1 to 63"},
     {"too large", std::string(kMaxDefinitionBytes + 1, '#'), "d.yaml:1:1: larger than 1 MiB"},
+    {"bad records XPath", replaced(kXml, "channel/item", "channel/item["),
+     "d.yaml:10:21: bad XPath \"channel/item[\": the expression cannot be read"},
+    {"bad field XPath", replaced(kXml, "field: title", "field: \"title[@name=]\""),
+     "d.yaml:15:25: bad XPath \"title[@name=]\": the expression cannot be read"},
+    {"bad failure XPath", replaced(kXml, "/error/@description", "/error/@"),
+     "d.yaml:12:22: bad XPath \"/error/@\": the expression cannot be read"},
+    {"code for XML", replaced(kXml, "    message:", "    code: /error/@code\n    message:"),
+     "d.yaml:12:11: \"code\" is for JSON answers; an XPath \"message\" that finds text is the "
+     "failure"},
+    {"failure without message", replaced(kXml, "    message: /error/@description", "    x: y"),
+     "d.yaml:12:5: unknown key \"x\" (did you mean \"code\"?)"},
+    {"field step after text step", replaced(kXml, "[date, html_to_text]", "[html_to_text, date]"),
+     "d.yaml:16:27: steps on fields (size_from_bytes, date, template, first_of, "
+     "magnet_from_infohash) come before the others"},
+    {"date without a format", replaced(kXml, "[date,", "[date: Y,"),
+     "d.yaml:16:19: step \"date\" takes a format such as \"%Y-%m-%d %H:%M\""},
+    {"from record", replaced(kXml, "    field: title", "    from: record"),
+     "d.yaml:15:11: a column of a markup answer takes \"field\", or \"from: label\""},
+    {"empty setting name", replaced(kXml, "{setting:demo_key}", "{setting:}"),
+     "d.yaml:7:40: a setting needs a name, as in \"{setting:api_key}\"; known: {host} {keyword} "
+     "{page} {offset} {count} {site_address} {site_name} {sort} {start} {setting:NAME}"},
+    {"two kinds of records", replaced(kJson, "  json: data.list", "  json: data.list\n  xml: x"),
+     "d.yaml:10:3: records come from one of \"json\", \"xml\" or \"xpath\""},
+    {"empty JSON name", replaced(kJson, "data.list", "data..list"),
+     "d.yaml:10:14: bad JSON path \"data..list\": an empty name in the path"},
+    {"bad JSON index", replaced(kJson, "field: note", "field: \"links[x].url\""),
+     "d.yaml:14:18: bad JSON path \"links[x].url\": an index is a number in brackets, as in "
+     "\"links[0]\""},
+    {"unclosed template field", replaced(kJson, "{password}", "{password"),
+     "d.yaml:15:34: a \"{\" needs a field name and its \"}\""},
+    {"bad template path", replaced(kJson, "{password}", "{pass..word}"),
+     "d.yaml:15:40: bad JSON path \"pass..word\": an empty name in the path"},
+    {"first_of without fields",
+     replaced(kJson, "[template: \"{url}?pwd={password}\"]", "[first_of: []]"),
+     "d.yaml:15:23: step \"first_of\" takes a list of fields, as in [magneturl, link]"},
+    {"unknown method", replaced(kJson, "method: post", "method: put"),
+     "d.yaml:17:11: unknown method \"put\"; use get or post"},
+    {"body without post", replaced(kJson, "method: post", "method: get"),
+     "d.yaml:19:9: a \"body\" is sent with \"method: post\" only"},
+    {"bad header name", replaced(kJson, "X-Api-Key", "\"X Api\""),
+     "d.yaml:18:13: a header name is letters, digits, \"-\" and \"_\""},
+    {"typo in request", replaced(kJson, "  headers:", "  header:"),
+     "d.yaml:18:3: unknown key \"header\" (did you mean \"headers\"?)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenDefinition, testing::ValuesIn(kBroken),

@@ -33,8 +33,9 @@ TEST(SourceCatalog, EveryShippedDefinitionLoads) {
         ids.push_back(source->id);
         EXPECT_TRUE(catalog.isShipped(source->id));
     }
+    // The sources that add modes to a tab come after those its own modes read.
     EXPECT_EQ(ids, (std::vector<std::string>{"bt", "dht", "goods", "netdisk", "share1", "share2",
-                                             "share3"}));
+                                             "share3", "torznab", "pansou"}));
 }
 
 TEST(SourceCatalog, UserFilesReplaceAddAndAreCheckedOneByOne) {
@@ -58,7 +59,8 @@ TEST(SourceCatalog, UserFilesReplaceAddAndAreCheckedOneByOne) {
     for (const SourcePointer& source : catalog.ofTab(SourceTab::magnet)) {
         magnet.push_back(source->id + " " + source->name);
     }
-    EXPECT_EQ(magnet, (std::vector<std::string>{"bt BT樱桃", "dht Extra", "extra Extra"}));
+    EXPECT_EQ(magnet, (std::vector<std::string>{"bt BT樱桃", "dht Extra", "torznab Torznab",
+                                                "extra Extra"}));
     EXPECT_EQ(catalog.problems(),
               (std::vector<std::string>{
                   user.file("c.yaml") + ":1:1: duplicate id \"dht\" (also in " +

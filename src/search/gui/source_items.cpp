@@ -5,7 +5,9 @@
 
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
+#include "search/bound_source.h"
 #include "search/mode_choices.h"
+#include "web/endpoints.h"
 
 namespace orvanix {
 
@@ -18,14 +20,24 @@ void addSourceItems(MainWindow& window, const SourceCatalog& catalog) {
     for (const SearchTabInfo& tab : searchTabs()) {
         if (tab.controls.modeCombo == nullptr) continue;
         const std::vector<ModeChoice> added = addedModeChoices(tab, catalog);
-        if (added.empty() && problems.isEmpty()) continue;
+        // The tab's sources that ask nothing until a setting is written say so.
+        QString tip = problems;
+        const std::optional<SourceTab> sourceTab = sourceTabOf(tab);
+        for (const SourcePointer& source :
+             sourceTab ? catalog.ofTab(*sourceTab) : std::vector<SourcePointer>{}) {
+            const std::string missing = bindSource(source, endpoints()).missingText();
+            if (missing.empty()) continue;
+            if (!tip.isEmpty()) tip += '\n';
+            tip += QString::fromStdString(source->name + ": " + missing);
+        }
+        if (added.empty() && tip.isEmpty()) continue;
         callOnGui(&window, [&] {
             auto* combo = window.control<QComboBox>(QString::fromUtf8(tab.controls.modeCombo));
             if (combo == nullptr) return;
             const QSignalBlocker quiet(combo);
             for (const ModeChoice& choice : added)
                 combo->addItem(QString::fromStdString(choice.text));
-            combo->setToolTip(problems);
+            combo->setToolTip(tip);
         });
     }
 }

@@ -1,0 +1,88 @@
+#include "sources/answer_rows.h"
+
+#include <algorithm>
+
+#include "sources/field_steps.h"
+#include "web/code_page.h"
+#include "web/setting_values.h"
+
+namespace orvanix {
+
+namespace {
+
+std::string filledTemplate(const FieldTemplate& text, const RecordFields& fields, bool& allGiven) {
+    std::string filled;
+    allGiven = true;
+    for (const FieldTemplate::Part& part : text.parts) {
+        filled += part.literal;
+        if (!part.field) continue;
+        const std::string value = fields.field(*part.field);
+        if (value.empty()) allGiven = false;
+        filled += value;
+    }
+    return filled;
+}
+
+std::string afterStep(std::string value, const FieldStep& step, const RecordFields& fields) {
+    switch (step.kind) {
+        case FieldStep::Kind::sizeFromBytes:
+            return sizeFromBytes(value);
+        case FieldStep::Kind::date:
+            return dateText(value, step.format);
+        case FieldStep::Kind::magnetFromInfohash:
+            return magnetFromInfohash(value);
+        case FieldStep::Kind::firstOf:
+            for (const FieldPath& path : step.fields) {
+                std::string candidate = fields.field(path);
+                if (!candidate.empty()) return candidate;
+            }
+            return {};
+        case FieldStep::Kind::fillTemplate: {
+            bool allGiven = true;
+            std::string filled = filledTemplate(step.text, fields, allGiven);
+            const bool unless =
+                step.unlessField &&
+                fields.field(*step.unlessField).find(step.unlessText) != std::string::npos;
+            if ((allGiven && !unless) || !step.whenEmpty) return filled;
+            return filledTemplate(*step.whenEmpty, fields, allGiven);
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+std::vector<std::string> rowFromRecord(const StructuredSource& source, const RecordFields& fields,
+                                       std::string_view label) {
+    int columns = 1;
+    for (const StructuredColumn& column : source.columns)
+        columns = std::max(columns, column.column + 1);
+    std::vector<std::string> cells(static_cast<std::size_t>(columns));
+    for (const StructuredColumn& column : source.columns) {
+        std::string& cell = cells[static_cast<std::size_t>(column.column)];
+        if (column.label) {
+            cell = label;
+        } else {
+            std::string value = column.field ? fields.field(*column.field) : std::string();
+            for (const FieldStep& step : column.fieldSteps)
+                value = afterStep(std::move(value), step, fields);
+            // A link an indexer gives may carry the key it was asked with.
+            cell = utf8ToGbk(hideSecrets(value));
+        }
+        if (!column.textSteps.empty()) cell = applySteps(std::move(cell), column.textSteps, cells);
+    }
+    return cells;
+}
+
+AnswerRows readAnswer(const StructuredSource& source, std::string_view answer,
+                      std::string_view label) {
+    if (answer.size() > kMaxAnswerBytes) {
+        AnswerRows refused;
+        refused.failure = "回答过大";
+        return refused;
+    }
+    return source.kind == AnswerKind::json ? readJsonAnswer(source, answer, label)
+                                           : readMarkupAnswer(source, answer, label);
+}
+
+}  // namespace orvanix

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sources/structured_rules.h"
+
+namespace orvanix {
+
+// An answer larger than this is not read.
+inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024 * 1024;
+// JSON nested deeper than this is refused (no answer a search reads comes close).
+inline constexpr int kMaxJsonDepth = 256;
+
+// The fields of the record being read, as UTF-8 text (empty when missing).
+class RecordFields {
+public:
+    virtual ~RecordFields() = default;
+    virtual std::string field(const FieldPath& path) const = 0;
+};
+
+// One row's cells from one record: each column's field, its field steps, then,
+// in the program's text, its text steps.
+std::vector<std::string> rowFromRecord(const StructuredSource& source, const RecordFields& fields,
+                                       std::string_view label);
+
+// The rows of one answer, or the failure it states or why it could not be read.
+AnswerRows readAnswer(const StructuredSource& source, std::string_view answer,
+                      std::string_view label);
+
+AnswerRows readJsonAnswer(const StructuredSource& source, std::string_view answer,
+                          std::string_view label);
+AnswerRows readMarkupAnswer(const StructuredSource& source, std::string_view answer,
+                            std::string_view label);
+
+}  // namespace orvanix

@@ -1,0 +1,207 @@
+#include "sources/field_steps.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+namespace orvanix {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// Reads `digits` digits at `at`; -1 when they are not there.
+int digitsAt(std::string_view text, std::size_t& at, std::size_t digits) {
+    if (at + digits > text.size()) return -1;
+    int value = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (!isDigit(text[at + i])) return -1;
+        value = value * 10 + (text[at + i] - '0');
+    }
+    at += digits;
+    return value;
+}
+
+int monthNamed(std::string_view name) {
+    constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (name.size() < 3) return -1;
+    std::string lower(name.substr(0, 3));
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    for (std::size_t i = 0; i < kMonths.size(); ++i) {
+        if (kMonths[i] == lower) return static_cast<int>(i) + 1;
+    }
+    return -1;
+}
+
+// A time as read: its fields, and its zone's offset from UTC when it names one.
+struct ReadTime {
+    std::tm fields{};
+    std::optional<int> offsetSeconds;
+};
+
+// "Z", "+0800", "+08:00", "GMT", "UTC" at `at`.
+std::optional<int> zoneAt(std::string_view text, std::size_t at) {
+    const std::string_view zone = trimmed(text.substr(std::min(at, text.size())));
+    if (zone == "Z" || zone == "GMT" || zone == "UTC" || zone == "UT") return 0;
+    if (zone.size() < 5 || (zone[0] != '+' && zone[0] != '-')) return std::nullopt;
+    std::size_t i = 1;
+    const int hours = digitsAt(zone, i, 2);
+    if (i < zone.size() && zone[i] == ':') ++i;
+    const int minutes = digitsAt(zone, i, 2);
+    if (hours < 0 || minutes < 0) return std::nullopt;
+    const int offset = hours * 3600 + minutes * 60;
+    return zone[0] == '-' ? -offset : offset;
+}
+
+// "HH:MM[:SS]" at `at`.
+bool clockAt(std::string_view text, std::size_t& at, std::tm& fields) {
+    fields.tm_hour = digitsAt(text, at, 2);
+    if (fields.tm_hour < 0 || at >= text.size() || text[at] != ':') return false;
+    ++at;
+    fields.tm_min = digitsAt(text, at, 2);
+    if (fields.tm_min < 0) return false;
+    if (at < text.size() && text[at] == ':') {
+        ++at;
+        fields.tm_sec = digitsAt(text, at, 2);
+        if (fields.tm_sec < 0) return false;
+        // Fractions of a second are not shown.
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            while (at < text.size() && isDigit(text[at])) ++at;
+        }
+    }
+    return true;
+}
+
+// "2023-06-10", "2023-06-10T14:23:45Z", "2023-06-10 14:23:45+08:00".
+std::optional<ReadTime> isoTime(std::string_view text) {
+    ReadTime read;
+    std::size_t at = 0;
+    const int year = digitsAt(text, at, 4);
+    if (year < 0 || at >= text.size() || text[at++] != '-') return std::nullopt;
+    const int month = digitsAt(text, at, 2);
+    if (month < 1 || month > 12 || at >= text.size() || text[at++] != '-') return std::nullopt;
+    const int day = digitsAt(text, at, 2);
+    if (day < 1 || day > 31) return std::nullopt;
+    read.fields.tm_year = year - 1900;
+    read.fields.tm_mon = month - 1;
+    read.fields.tm_mday = day;
+    if (at == text.size()) return read;
+    if (text[at] != 'T' && text[at] != ' ') return std::nullopt;
+    ++at;
+    if (!clockAt(text, at, read.fields)) return std::nullopt;
+    if (at == text.size()) return read;
+    read.offsetSeconds = zoneAt(text, at);
+    if (!read.offsetSeconds) return std::nullopt;
+    return read;
+}
+
+// "Sat, 13 Jun 2020 18:26:55 +0000" (the weekday may be missing).
+std::optional<ReadTime> rfc822Time(std::string_view text) {
+    ReadTime read;
+    if (const auto comma = text.find(','); comma != std::string_view::npos) {
+        text = trimmed(text.substr(comma + 1));
+    }
+    std::size_t at = 0;
+    int day = 0;
+    while (at < text.size() && isDigit(text[at]) && at < 2) day = day * 10 + (text[at++] - '0');
+    if (at == 0 || day < 1 || day > 31 || at >= text.size() || text[at++] != ' ')
+        return std::nullopt;
+    const int month = monthNamed(text.substr(at));
+    if (month < 0) return std::nullopt;
+    at = text.find(' ', at);
+    if (at == std::string_view::npos) return std::nullopt;
+    ++at;
+    const int year = digitsAt(text, at, 4);
+    if (year < 0 || at >= text.size() || text[at++] != ' ') return std::nullopt;
+    read.fields.tm_year = year - 1900;
+    read.fields.tm_mon = month - 1;
+    read.fields.tm_mday = day;
+    if (!clockAt(text, at, read.fields)) return std::nullopt;
+    read.offsetSeconds = zoneAt(text, at);
+    if (!read.offsetSeconds) return std::nullopt;
+    return read;
+}
+
+std::optional<std::tm> localFields(std::time_t when) {
+    std::tm fields{};
+    if (localtime_r(&when, &fields) == nullptr) return std::nullopt;
+    return fields;
+}
+
+}  // namespace
+
+std::string sizeFromBytes(std::string_view bytes) {
+    const std::string_view text = trimmed(bytes);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::string(bytes);
+    constexpr std::array<const char*, 6> kUnits = {"B", "KB", "MB", "GB", "TB", "PB"};
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < kUnits.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    char shown[48];
+    std::snprintf(shown, sizeof shown, "%.2f", value);
+    std::string number(shown);
+    // "1.50" reads "1.5", "2.00" reads "2".
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+    return number + " " + kUnits[unit];
+}
+
+std::string dateText(std::string_view when, const std::string& format) {
+    const std::string_view text = trimmed(when);
+    std::optional<std::tm> local;
+    if (!text.empty() && text.size() <= 13 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); })) {
+        long long seconds = 0;
+        std::from_chars(text.data(), text.data() + text.size(), seconds);
+        // Milliseconds, as some services give them.
+        if (text.size() > 11) seconds /= 1000;
+        local = localFields(static_cast<std::time_t>(seconds));
+    } else {
+        std::optional<ReadTime> read = isoTime(text);
+        if (!read) read = rfc822Time(text);
+        if (!read) return std::string(when);
+        if (read->offsetSeconds) {
+            const std::time_t utc = timegm(&read->fields) - *read->offsetSeconds;
+            local = localFields(utc);
+        } else {
+            local = read->fields;
+        }
+    }
+    if (!local) return std::string(when);
+    char shown[128];
+    const std::size_t written = std::strftime(shown, sizeof shown, format.c_str(), &*local);
+    return written == 0 ? std::string(when) : std::string(shown, written);
+}
+
+std::string magnetFromInfohash(std::string_view hash) {
+    const std::string_view text = trimmed(hash);
+    const bool hex = text.size() == 40 && std::all_of(text.begin(), text.end(), [](char c) {
+                         return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+                     });
+    const bool base32 =
+        text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= '2' && c <= '7') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+    if (!hex && !base32) return std::string(hash);
+    return "magnet:?xt=urn:btih:" + std::string(text);
+}
+
+}  // namespace orvanix

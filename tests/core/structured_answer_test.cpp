@@ -1,0 +1,165 @@
+// Reading structured answers without the network: the value steps, and answers
+// that are hostile (nesting, entities, size) or not what the definition expects.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "sources/answer_rows.h"
+#include "sources/definition_loader.h"
+#include "sources/field_steps.h"
+#include "web/code_page.h"
+
+namespace orvanix {
+namespace {
+
+TEST(FieldSteps, SizesFromBytes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1610612736", "1.5 GB"},
+        {"0", "0 B"},
+        {"1023", "1023 B"},
+        {"1024", "1 KB"},
+        {"734003200", "700 MB"},
+        {" 52428800 ", "50 MB"},
+        {"1099511627776", "1 TB"},
+        {"1536.5", "1.5 KB"},
+        {"", ""},
+        {"12 GB", "12 GB"},
+        {"-5", "-5"},
+    };
+    for (const auto& [bytes, shown] : cases) EXPECT_EQ(sizeFromBytes(bytes), shown) << bytes;
+}
+
+class DateStep : public testing::Test {
+protected:
+    // Eight hours east of UTC, with no daylight saving, so the day can change.
+    DateStep() {
+        const char* old = std::getenv("TZ");
+        if (old != nullptr) saved_ = old;
+        had_ = old != nullptr;
+        setenv("TZ", "CST-8", 1);
+        tzset();
+    }
+    ~DateStep() override {
+        if (had_) {
+            setenv("TZ", saved_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST_F(DateStep, ZonesBecomeLocalTimeAndTimesWithoutOneStayAsGiven) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Sat, 13 Jun 2020 18:26:55 +0000", "2020-06-14 02:26"},
+        {"Sat, 13 Jun 2020 18:26:55 GMT", "2020-06-14 02:26"},
+        {"13 Jun 2020 10:00:00 -0500", "2020-06-13 23:00"},
+        {"2023-06-10T14:23:45Z", "2023-06-10 22:23"},
+        {"2023-06-10T14:23:45.123+08:00", "2023-06-10 14:23"},
+        {"2023-06-10 14:23:45", "2023-06-10 14:23"},
+        {"2023-06-10", "2023-06-10 00:00"},
+        {"1686407025", "2023-06-10 22:23"},
+        {"1686407025000", "2023-06-10 22:23"},
+        {"yesterday", "yesterday"},
+        {"2023-13-10", "2023-13-10"},
+        {"", ""},
+    };
+    for (const auto& [when, shown] : cases) {
+        EXPECT_EQ(dateText(when, "%Y-%m-%d %H:%M"), shown) << when;
+    }
+    EXPECT_EQ(dateText("2023-06-10T14:23:45Z", "%Y-%m-%d"), "2023-06-10");
+}
+
+TEST(FieldSteps, MagnetFromInfohashOnlyForAHash) {
+    EXPECT_EQ(magnetFromInfohash("0123456789abcdef0123456789ABCDEF01234567"),
+              "magnet:?xt=urn:btih:0123456789abcdef0123456789ABCDEF01234567");
+    EXPECT_EQ(magnetFromInfohash("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"),
+              "magnet:?xt=urn:btih:ABCDEFGHIJKLMNOPQRSTUVWXYZ234567");
+    for (const char* other : {"", "magnet:?xt=urn:btih:abc", "0123456789abcdef", "https://x/y"}) {
+        EXPECT_EQ(magnetFromInfohash(other), other);
+    }
+}
+
+StructuredSource sourceOf(const std::string& yaml) {
+    const LoadedDefinition loaded = loadDefinition(yaml, "t.yaml");
+    EXPECT_TRUE(loaded.definition) << (loaded.problem ? loaded.problem->text() : "");
+    return loaded.definition && loaded.definition->structured ? *loaded.definition->structured
+                                                              : StructuredSource{};
+}
+
+const std::string kHead =
+    "id: t\ntab: magnet\nname: T\nhosts: {mirrors: [h]}\npages: {address: \"http://{host}/\", "
+    "once: true}\n";
+
+TEST(StructuredAnswer, JsonNestedTooDeepIsRefusedNotFollowed) {
+    const StructuredSource source =
+        sourceOf(kHead + "records: {json: list}\ncolumns: [{column: 1, field: name}]\n");
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const AnswerRows read = readAnswer(source, deep, "");
+    EXPECT_TRUE(read.rows.empty());
+    EXPECT_EQ(read.failure, "JSON 嵌套过深");
+    std::string nested = "{\"list\":[{\"name\":\"x\",\"more\":";
+    for (int i = 0; i < kMaxJsonDepth - 4; ++i) nested += "[";
+    for (int i = 0; i < kMaxJsonDepth - 4; ++i) nested += "]";
+    nested += "}]}";
+    EXPECT_EQ(readAnswer(source, nested, "").rows.size(), 1u);
+}
+
+TEST(StructuredAnswer, XmlDeclaringEntitiesIsRefusedBeforeParsing) {
+    const StructuredSource source =
+        sourceOf(kHead + "records: {xml: item}\ncolumns: [{column: 1, field: title}]\n");
+    std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY a \"aaaaaaaaaa\">\n";
+    for (char c = 'b'; c <= 'k'; ++c) {
+        const char before = static_cast<char>(c - 1);
+        bomb += std::string("<!ENTITY ") + c + " \"";
+        for (int i = 0; i < 10; ++i) bomb += std::string("&") + before + ";";
+        bomb += "\">\n";
+    }
+    bomb += "]>\n<r><item><title>&k;</title></item></r>\n";
+    const AnswerRows read = readAnswer(source, bomb, "");
+    EXPECT_TRUE(read.rows.empty());
+    EXPECT_EQ(read.failure, "XML 带实体声明，不予读取");
+}
+
+TEST(StructuredAnswer, NoRecordsAtThePathIsToldApartFromNoAnswer) {
+    const StructuredSource json =
+        sourceOf(kHead + "records: {json: [data.a, data.b]}\ncolumns: [{column: 1, field: n}]\n");
+    EXPECT_EQ(readAnswer(json, "{\"data\":{}}", "").emptyPath, "data.a");
+    const AnswerRows both =
+        readAnswer(json, "{\"data\":{\"a\":[{\"n\":1}],\"b\":[{\"n\":\"two\"},{\"n\":true}]}}", "");
+    ASSERT_EQ(both.rows.size(), 3u);
+    EXPECT_EQ(both.rows[0][1], "1");
+    EXPECT_EQ(both.rows[1][1], "two");
+    EXPECT_EQ(both.rows[2][1], "true");
+    EXPECT_TRUE(both.emptyPath.empty());
+    const StructuredSource xml =
+        sourceOf(kHead + "records: {xml: channel/item}\ncolumns: [{column: 1, field: title}]\n");
+    EXPECT_EQ(readAnswer(xml, "<rss><channel/></rss>", "").emptyPath, "channel/item");
+    EXPECT_EQ(readAnswer(xml, "", "").failure, "XML 无效：第 1 行");
+}
+
+TEST(StructuredAnswer, NestedJsonFieldsTemplatesAndFirstOf) {
+    const StructuredSource source =
+        sourceOf(kHead +
+                 "records: {json: data}\ncolumns:\n"
+                 "  - {column: 1, field: \"links[1].url\"}\n"
+                 "  - {column: 2, steps: [first_of: [size, info.size], size_from_bytes]}\n"
+                 "  - {column: 4, steps: [template: {text: \"{url}#{code}\", when_empty: \"-\"}, "
+                 "suffix: \"!\"]}\n");
+    const AnswerRows read = readAnswer(
+        source,
+        "{\"data\":[{\"links\":[{\"url\":\"a\"},{\"url\":\"b\"}],\"info\":{\"size\":2048},"
+        "\"url\":\"u\",\"code\":\"c\"},{\"size\":\"1024\",\"url\":\"u\"}]}",
+        "");
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[0], (std::vector<std::string>{"", "b", "2 KB", "", "u#c!"}));
+    EXPECT_EQ(read.rows[1], (std::vector<std::string>{"", "", "1 KB", "", "-!"}));
+}
+
+}  // namespace
+}  // namespace orvanix
