@@ -7,74 +7,19 @@
 #include "search/search_texts.h"
 #include "search/source_health.h"
 #include "sources/answer_rows.h"
-#include "web/code_page.h"
-#include "web/escape_decoding.h"
 #include "web/fetch_failure.h"
 #include "web/http_request.h"
 #include "web/page_fetch.h"
 #include "web/prepared_transfer.h"
-#include "web/text_cut.h"
-#include "web/url_coding.h"
 
 namespace orvanix {
 
-namespace {
-
-// The cells of one record by field rules, in the order of `fields`; the row has
-// as many cells as the highest column named needs.
-RowCells cellsByRules(std::string_view record, const RecordRule& rule, std::string_view label) {
-    const std::span<const FieldRule> fields = rule.fields;
-    const TextEncoding page = rule.encoding;
-    int columns = 1;
-    for (const FieldRule& field : fields) columns = std::max(columns, field.column + 1);
-    RowCells cells(static_cast<std::size_t>(columns));
-    // The decoded forms are made on first use, once per record. The percent
-    // decoding stays in the page's bytes; the escape decoding gives the program's text.
-    std::optional<std::string> percentDecoded;
-    std::optional<std::string> escapeDecoded;
-    for (const FieldRule& field : fields) {
-        std::string& cell = cells[static_cast<std::size_t>(field.column)];
-        std::string_view source = record;
-        switch (field.from) {
-            case CutFrom::label:
-                cell = label;
-                continue;
-            case CutFrom::nothing:
-                cell = applySteps({}, field.steps, cells, page);
-                continue;
-            case CutFrom::percentDecoded:
-                if (!percentDecoded) percentDecoded = percentDecodedBytes(record);
-                source = *percentDecoded;
-                break;
-            case CutFrom::escapeDecoded:
-                if (!escapeDecoded) escapeDecoded = escapeDecoding(pageBytesToText(record, page));
-                source = *escapeDecoded;
-                break;
-            case CutFrom::record:
-                break;
-        }
-        if (field.from == CutFrom::escapeDecoded) {
-            cell = textBetween(source, field.left, field.right);
-        } else {
-            cell = pageBytesToText(textBetween(source, field.left, field.right, page), page);
-        }
-        if (field.finish) cell = field.finish(std::move(cell));
-        if (!field.steps.empty()) cell = applySteps(std::move(cell), field.steps, cells, page);
-    }
-    return cells;
-}
-
-}  // namespace
-
 std::vector<std::string> SearchEngine::cutRecords(std::string_view page) const {
-    const RecordRule& rule = records();
-    std::vector<std::string> cut = allTextsBetween(page, rule.left, rule.right, rule.encoding);
-    if (rule.maxRecords > 0 && cut.size() > rule.maxRecords) cut.resize(rule.maxRecords);
-    return cut;
+    return markerRecords(page, records());
 }
 
 RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request) const {
-    return cellsByRules(record, records(), request.label);
+    return markerRow(record, records(), request.label);
 }
 
 std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop,

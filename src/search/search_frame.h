@@ -6,12 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "search/cell_steps.h"
 #include "search/search_port.h"
+#include "sources/record_rules.h"
 #include "web/fetch_settings.h"
 #include "web/request_extras.h"
 #include "web/stop_token.h"
-#include "web/text_steps.h"
 
 namespace orvanix {
 
@@ -28,48 +27,6 @@ struct PageRequest {
 };
 
 struct StructuredSource;
-
-// What a column's markers cut from.
-enum class CutFrom {
-    record,          // the record as received, read in the page's encoding
-    percentDecoded,  // the record with its percent escapes decoded, read the same way
-    escapeDecoded,   // the record's escape decoding ("%uXXXX", "\uXXXX" and the like)
-    label,           // no cut: the cell is the page request's label
-    nothing,         // no cut: the cell starts empty (for steps that make it)
-};
-
-// How one column of a row is filled from its record.
-struct FieldRule {
-    int column;
-    // `text between` markers cutting the cell out of the record: in the page's
-    // encoding when cut from the record or its percent decoding, else in the
-    // program's own text.
-    std::string_view left, right;
-    // Turns the cut into the cell (percent decoding, fallbacks); nullptr keeps it.
-    std::string (*finish)(std::string cut) = nullptr;
-    CutFrom from = CutFrom::record;
-    // Done to the cell after `finish`, in order (a source read from a definition).
-    std::span<const CellStep> steps = {};
-};
-
-// How a page is cut into records and records into cells.
-struct RecordRule {
-    // `all texts between` markers of the records.
-    std::string_view left, right;
-    // In the order the columns are written.
-    std::span<const FieldRule> fields;
-    // At most this many records of a page are listed; 0: all of them.
-    std::size_t maxRecords = 0;
-    // What the page is written in: how it is walked while cutting, and how a cut
-    // becomes the program's text.
-    TextEncoding encoding = TextEncoding::gb18030;
-};
-
-// The two ways a search fetches its pages.
-enum class FetchRoute {
-    pageFetch,        // HTTP/1.0 GET, no cookies
-    pageTextRequest,  // the HTTP/1.1 request routine with the process-wide cookie store
-};
 
 // What differs from one search tab to another: which pages to fetch and how to
 // cut them. The frame (runSearch) does the rest once for every tab.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sources/record_rules.h"
+
 namespace orvanix {
 
 // The status bar parts that a search writes.
@@ -14,10 +16,6 @@ inline constexpr int kDescriptionPart = 5;  // description of the page or source
 
 // The combo boxes of a search tab.
 enum class Combo { Count, Mode };
-
-// The cells of one result row, indexed by column (GBK). Column 0 is left empty:
-// the port writes the row's number there.
-using RowCells = std::vector<std::string>;
 
 // What a search worker may ask of its tab. Texts are GBK. The window's side runs
 // each call on the GUI thread after checking the worker's stop token there, so a

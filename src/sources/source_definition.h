@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "search/cell_steps.h"
-#include "search/search_frame.h"
+#include "sources/cell_steps.h"
 #include "sources/page_template.h"
+#include "sources/record_rules.h"
 #include "sources/source_request.h"
 #include "sources/structured_rules.h"
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "search/cell_steps.h"
+#include "sources/cell_steps.h"
 
 namespace orvanix {
 

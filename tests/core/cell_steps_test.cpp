@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "search/cell_steps.h"
+#include "sources/cell_steps.h"
 #include "web/code_page.h"
 
 namespace orvanix {

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "web/text_steps.h"
@@ -24,6 +25,9 @@ enum class StepKind {
     constant,        // the cell becomes `text`
     ifCellContains,  // `then` when cell `column` holds `text`, else `otherwise`
 };
+
+// What `orNotGiven` makes of an empty cell: 未提供.
+inline constexpr std::string_view kNotGiven = "\xCE\xB4\xCC\xE1\xB9\xA9";
 
 struct CellStep {
     StepKind kind;

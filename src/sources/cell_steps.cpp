@@ -1,6 +1,5 @@
-#include "search/cell_steps.h"
+#include "sources/cell_steps.h"
 
-#include "search/search_texts.h"
 #include "web/escape_decoding.h"
 #include "web/html_to_text.h"
 #include "web/pair_replacement.h"
@@ -44,7 +43,7 @@ std::string applySteps(std::string cell, std::span<const CellStep> steps,
                 break;
             }
             case StepKind::orNotGiven:
-                if (cell.empty()) return std::string(search_text::kNotGiven);
+                if (cell.empty()) return std::string(kNotGiven);
                 break;
             case StepKind::constant:
                 cell = step.text;
