@@ -143,6 +143,56 @@ TEST(StructuredAnswer, NoRecordsAtThePathIsToldApartFromNoAnswer) {
     EXPECT_EQ(readAnswer(xml, "", "").failure, "XML 无效：第 1 行");
 }
 
+// Fields read by walking the record's children give what XPath gives: each field
+// beside the same path written so that only XPath reads it ("self::node()/" in
+// front), over elements in and out of a namespace, attribute tests, starts-with
+// tests, text in several nodes and an emoji in a title.
+TEST(StructuredAnswer, FieldsReadDirectlyAgreeWithXPath) {
+    const std::vector<std::string> fields = {
+        "title",
+        "enclosure/@url",
+        "enclosure/@url[starts-with(., 'magnet:')]",
+        "link[starts-with(., 'magnet:')]",
+        "t:attr[@name='size']/@value",
+        "t:attr[@name=\"seeders\"]/@value",
+        "t:attr[@name='missing']/@value",
+        "attr/@value",
+        "t:attr",
+        "none",
+    };
+    // YAML single-quoted: a quote is written twice.
+    const auto yamlQuoted = [](const std::string& text) {
+        std::string quoted = "'";
+        for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        return quoted + "'";
+    };
+    std::string columns = "columns:\n";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        columns +=
+            "  - {column: " + std::to_string(i + 1) + ", field: " + yamlQuoted(fields[i]) + "}\n";
+        columns += "  - {column: " + std::to_string(i + 1 + fields.size()) +
+                   ", field: " + yamlQuoted("self::node()/" + fields[i]) + "}\n";
+    }
+    const StructuredSource source = sourceOf(kHead + "records: {xml: channel/item}\n" + columns);
+    const std::string answer =
+        "<rss xmlns:t=\"http://torznab.com/schemas/2015/feed\"><channel>"
+        "<item><title>A <![CDATA[b]]> c \xF0\x9F\x98\x80</title>"
+        "<enclosure url=\"http://x/1\"/><enclosure url=\"magnet:?xt=1\"/>"
+        "<link>http://x</link><link>magnet:?xt=2</link>"
+        "<attr value=\"plain\"/><t:attr name=\"seeders\" value=\"12\"/>"
+        "<t:attr name=\"size\" value=\"10&amp;20\"/></item>"
+        "<item><title/><t:attr name=\"size\">inner</t:attr></item>"
+        "</channel></rss>";
+    const AnswerRows read = readAnswer(source, answer, "");
+    ASSERT_EQ(read.rows.size(), 2u) << read.failure;
+    for (const auto& row : read.rows) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(row[i + 1], row[i + 1 + fields.size()]) << fields[i];
+    }
+    EXPECT_EQ(gbkToUtf8(read.rows[0][1]), "A b c \xF0\x9F\x98\x80");
+    EXPECT_EQ(read.rows[0][5], "10&20");
+}
+
 TEST(StructuredAnswer, NestedJsonFieldsTemplatesAndFirstOf) {
     const StructuredSource source =
         sourceOf(kHead +
