@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-image-formats-plugins
+  qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-image-formats-plugins qt6-translations-l10n
   libcurl4-openssl-dev libicu-dev libpcre2-dev libsqlite3-dev libssl-dev libyaml-cpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils xdotool wmctrl openbox trayer fonts-noto-cjk sqlite3 curl time
