@@ -19,8 +19,12 @@ ListFilterBar::ListFilterBar(RowView& view, QWidget* parent)
       merge_(new QCheckBox(QStringLiteral("合并重复"), this)) {
     setObjectName(QStringLiteral("筛选栏"));
     setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     filter_->setObjectName(QStringLiteral("筛选"));
+    setAccessibleName(QStringLiteral("筛选栏"));
     filter_->setAccessibleName(QStringLiteral("筛选"));
+    filter_->setAccessibleDescription(
+        QStringLiteral("只显示含有每个词的行，词间用空格隔开；Ctrl+F 来到这里，Esc 清空"));
     filter_->setPlaceholderText(QStringLiteral("筛选结果"));
     filter_->setClearButtonEnabled(true);
     count_->setObjectName(QStringLiteral("筛选计数"));

@@ -3,46 +3,18 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <algorithm>
 
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/row_view.h"
 
 namespace orvanix {
-
-namespace {
-
-// Column headers with room above them for the filter strip: the table view puts
-// its rows below the header's height, so the strip, laid over the top of the
-// header, sits between the list's frame and the captions.
-class RoomyHeader : public QHeaderView {
-public:
-    explicit RoomyHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-    QSize sizeHint() const override {
-        QSize size = QHeaderView::sizeHint();
-        size.setHeight(size.height() + ListFilterBar::kHeight);
-        return size;
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        QHeaderView::paintSection(painter, rect.adjusted(0, ListFilterBar::kHeight, 0, 0),
-                                  logicalIndex);
-    }
-};
-
-}  // namespace
 
 ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent)
     : QTableView(parent),
       model_(new RowModel(std::move(columns), this)),
       view_(new RowView(*model_, this)) {
     setObjectName(name);
-    setHorizontalHeader(new RoomyHeader(this));
     setModel(view_);
-    bar_ = new ListFilterBar(*view_, this);
     setShowGrid(false);
     setWordWrap(false);
     setAlternatingRowColors(true);
@@ -104,14 +76,6 @@ void ReportList::onHeaderClicked(int column) {
         orderBy(column, Qt::AscendingOrder);
     }
     emit headerClicked(column);
-}
-
-void ReportList::updateGeometries() {
-    QTableView::updateGeometries();
-    if (!bar_) return;  // while the view is being made
-    bar_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(),
-                      ListFilterBar::kHeight);
-    bar_->raise();
 }
 
 void ReportList::mousePressEvent(QMouseEvent* event) {
