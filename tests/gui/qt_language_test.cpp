@@ -89,7 +89,8 @@ TEST_F(QtLanguageTest, ExportFileDialogSpeaksChineseAndOpensInTheDocumentsFolder
         EXPECT_TRUE(all.contains(u(chinese))) << chinese << " not in " << all.toStdString();
     }
     for (const char* english : {"Look in", "File name", "Files of type", "Save", "Cancel"}) {
-        EXPECT_FALSE(all.contains(QLatin1String(english))) << english << " in " << all.toStdString();
+        EXPECT_FALSE(all.contains(QLatin1String(english)))
+            << english << " in " << all.toStdString();
     }
 }
 
@@ -134,9 +135,8 @@ TEST_F(QtLanguageTest, MessageBoxButtonsSpeakChinese) {
 TEST_F(QtLanguageTest, TextBoxEditMenuSpeaksChinese) {
     MainWindow window;
     window.show();
-    QLineEdit& box = window.reportList(u(searchTab(kMagnetTab).controls.resultList))
-                         .filterBar()
-                         .filterBox();
+    QLineEdit& box =
+        window.reportList(u(searchTab(kMagnetTab).controls.resultList)).filterBar().filterBox();
     QStringList items;
     whenOpen([&](QWidget& open) {
         for (const QAction* action : open.actions()) {
@@ -154,7 +154,8 @@ TEST_F(QtLanguageTest, TextBoxEditMenuSpeaksChinese) {
         EXPECT_TRUE(all.contains(u(chinese))) << chinese << " not in " << all.toStdString();
     }
     for (const char* english : {"Undo", "Copy", "Paste", "Select All"}) {
-        EXPECT_FALSE(all.contains(QLatin1String(english))) << english << " in " << all.toStdString();
+        EXPECT_FALSE(all.contains(QLatin1String(english)))
+            << english << " in " << all.toStdString();
     }
 }
 

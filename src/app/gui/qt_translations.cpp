@@ -9,10 +9,9 @@ namespace orvanix {
 QLocale qtTextLanguage(const QLocale& user) {
     if (user.language() != QLocale::Chinese) return QLocale(QLocale::Chinese, QLocale::China);
     // Traditional script for Taiwan, Hong Kong and Macao, whatever the locale says of it.
-    const bool traditional = user.script() == QLocale::TraditionalChineseScript ||
-                             user.territory() == QLocale::Taiwan ||
-                             user.territory() == QLocale::HongKong ||
-                             user.territory() == QLocale::Macau;
+    const bool traditional =
+        user.script() == QLocale::TraditionalChineseScript || user.territory() == QLocale::Taiwan ||
+        user.territory() == QLocale::HongKong || user.territory() == QLocale::Macau;
     return traditional ? QLocale(QLocale::Chinese, QLocale::Taiwan)
                        : QLocale(QLocale::Chinese, QLocale::China);
 }
