@@ -32,7 +32,8 @@ struct Found {
 QString labelOf(QAccessibleInterface* face) {
     for (const auto& [other, relation] : face->relations(QAccessible::Label)) {
         QString caption = other->text(QAccessible::Name);
-        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A))) caption.chop(1);
+        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+            caption.chop(1);
         return caption;
     }
     return {};
@@ -141,8 +142,7 @@ TEST_F(AccessibilityTest, EveryControlThatTakesFocusHasAName) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
             ASSERT_NE(face, nullptr);
             EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty())
-                << control->objectName().toStdString() << " "
-                << control->metaObject()->className();
+                << control->objectName().toStdString() << " " << control->metaObject()->className();
         }
     }
 }

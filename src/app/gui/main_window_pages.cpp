@@ -163,7 +163,8 @@ void buildNetdiskPage(QTabWidget& tabs) {
     auto* sites =
         named(place<QListWidget>(p, tab.controls.checkList, 16, 75, 200, 445), "网盘列表");
     sites->setAccessibleDescription(u("勾选要搜索的网盘，空格键勾选或取消当前网盘"));
-    place<QCheckBox>(p, "选择框1", 18, 531, 56, 16)->setText(u("全选"));
+    // Tall enough for the tick box and a line of CJK text.
+    place<QCheckBox>(p, "选择框1", 18, 531, 56, 19)->setText(u("全选"));
     button(p, "按钮_删除网盘项目", "删除", 74, 526, 64, 24);
     button(p, "按钮_添加2", "添加", 152, 526, 64, 24);
     reportList(p, tab, 225, 75, 687, 475);
@@ -177,7 +178,8 @@ void buildMagnetPage(QTabWidget& tabs) {
     QLabel* count = label(p, "透明标签4", tab.countLabel, 648, 40, 56, 24);
     countCombo(p, tab, count, 704, 40, 72, 20);
     // The page's hint, in small type under the keyword box; the skin gives its colour.
-    label(p, "透明标签_提示", "可离线下载到网盘观看电影,或收藏资料", 91, 61, 232, 14);
+    // A line of CJK text is 16 pixels high, between the keyword box and the list.
+    label(p, "透明标签_提示", "可离线下载到网盘观看电影,或收藏资料", 91, 60, 232, 16);
     reportList(p, tab, 8, 75, 904, 475);
 }
 
