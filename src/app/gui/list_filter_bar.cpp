@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -37,6 +38,7 @@ ListFilterBar::ListFilterBar(RowView& view, QWidget* parent)
     layout->addSpacing(8);
     layout->addWidget(merge_);
 
+    filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& typed) {
         view_.setFilterWords(typed);
         showCount();
@@ -95,6 +97,17 @@ void ListFilterBar::fitCount(const QString& text) {
     if (count_->minimumWidth() != *width || count_->maximumWidth() != *width) {
         count_->setFixedWidth(*width);
     }
+}
+
+bool ListFilterBar::eventFilter(QObject* watched, QEvent* event) {
+    // Esc empties the box (every row shows again); in an empty box it goes on to
+    // the window as before.
+    if (watched == filter_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !filter_->text().isEmpty()) {
+        filter_->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListFilterBar::changeEvent(QEvent* event) {

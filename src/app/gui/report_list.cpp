@@ -21,6 +21,8 @@ ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control; the arrows move between rows.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -38,6 +40,13 @@ ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent
 int ReportList::currentRow() const {
     const auto index = currentIndex();
     return index.isValid() ? view_->modelRow(index.row()) : -1;
+}
+
+QPoint ReportList::menuPosition() const {
+    QRect row = visualRect(currentIndex());
+    if (!row.isValid() || !viewport()->rect().intersects(row)) row = QRect(0, 0, 0, 0);
+    // The row stays readable above the menu.
+    return viewport()->mapToGlobal(QPoint(row.left() + 8, row.bottom() + 1));
 }
 
 std::vector<int> ReportList::selectedRows() const {
@@ -102,6 +111,13 @@ void ReportList::mouseReleaseEvent(QMouseEvent* event) {
 void ReportList::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         emit copyRequested();
+        event->accept();
+        return;
+    }
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        emit menuKeyPressed();
         event->accept();
         return;
     }

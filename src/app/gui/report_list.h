@@ -30,6 +30,9 @@ public:
 
     // The model row of the current row, or -1.
     int currentRow() const;
+    // Where a menu opened from the keyboard goes: below the current row's first
+    // shown cell, else the top left of the rows; in global coordinates.
+    QPoint menuPosition() const;
     // The model rows of the selected rows, in the order they are shown.
     std::vector<int> selectedRows() const;
     // The model rows shown, in the order they are shown.
@@ -51,6 +54,8 @@ signals:
     void headerClicked(int column);
     // Ctrl+C (the platform's copy keys) in the list.
     void copyRequested();
+    // The Menu key or Shift+F10 in the list: the row menu, on the current row.
+    void menuKeyPressed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
