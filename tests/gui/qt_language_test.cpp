@@ -100,8 +100,15 @@ TEST_F(QtLanguageTest, ExportFileDialogOpensWhereTheLastFileWasPicked) {
     DesktopShell shell;
     whenOpen([&](QWidget& open) {
         auto& dialog = static_cast<QFileDialog&>(open);
-        dialog.selectFile(picked);
-        QMetaObject::invokeMethod(&dialog, "accept");
+        // As a user does: the whole path typed into the name box, then Enter.
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            ADD_FAILURE() << "the file dialog has no name box";
+            dialog.reject();
+            return;
+        }
+        name->setText(picked);
+        QTest::keyClick(name, Qt::Key_Return);
     });
     EXPECT_EQ(shell.saveFileName(u("导出列表"), u("CSV 表格 (*.csv)")), picked);
 
