@@ -234,9 +234,8 @@ TEST_F(KeyboardTest, TabMovesThroughThePageInReadingOrder) {
         return names;
     };
     const std::pair<int, QStringList> pages[] = {
-        {kNetdiskTab,
-         chain(kNetdiskTab, {u("组合框4"), u("选择列表框_网盘资源"), u("选择框1"),
-                             u("按钮_删除网盘项目"), u("按钮_添加2")})},
+        {kNetdiskTab, chain(kNetdiskTab, {u("组合框4"), u("选择列表框_网盘资源"), u("选择框1"),
+                                          u("按钮_删除网盘项目"), u("按钮_添加2")})},
         {kMagnetTab, chain(kMagnetTab, {u("组合框_模式"), u("组合框1")})},
         {kShareTab, chain(kShareTab, {u("组合框_百度云模式"), u("组合框2")})},
         {kShoppingTab, chain(kShoppingTab, {u("组合框3")})},

@@ -49,11 +49,11 @@ void attachWindowKeys(MainWindow& window) {
            {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
            [&tabs] { turnPage(tabs, 1); });
     // Shift+Tab arrives as Backtab.
-    onKeys(window,
-           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-            QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
-           [&tabs] { turnPage(tabs, -1); });
+    onKeys(
+        window,
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        [&tabs] { turnPage(tabs, -1); });
 }
 
 }  // namespace orvanix
