@@ -45,7 +45,7 @@ void walk(QAccessibleInterface* root, std::vector<Found>& found, int depth = 0) 
     found.push_back({root->role(), root->text(QAccessible::Name), labelOf(root),
                      root->text(QAccessible::Description)});
     // A list's cells are many and say nothing of the controls.
-    if (root->role() == QAccessible::Tree) return;
+    if (root->role() == QAccessible::Table) return;
     for (int i = 0; i < root->childCount(); ++i) walk(root->child(i), found, depth + 1);
 }
 
@@ -97,9 +97,9 @@ TEST_F(AccessibilityTest, EverySearchPageShowsItsStripToAssistiveTools) {
     EXPECT_EQ(count(found, QAccessible::EditableText, u("筛选")), kSearchTabs);
     EXPECT_EQ(count(found, QAccessible::CheckBox, u("合并重复")), kSearchTabs);
     EXPECT_EQ(count(found, QAccessible::StaticText, u("显示 0 / 0")), kSearchTabs);
-    EXPECT_EQ(count(found, QAccessible::Tree, u("搜索结果")), kSearchTabs);
+    EXPECT_EQ(count(found, QAccessible::Table, u("搜索结果")), kSearchTabs);
     for (const Found& f : found) {
-        if (f.role == QAccessible::Tree) {
+        if (f.role == QAccessible::Table) {
             EXPECT_FALSE(f.description.isEmpty());
         }
     }

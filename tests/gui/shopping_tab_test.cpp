@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -74,8 +73,6 @@ protected:
         window.control<QLineEdit>(u("编辑框_搜索的内容_购物"))->setText(u("a b"));
         window.control<QComboBox>(u("组合框3"))->setCurrentIndex(0);  // "44": one page
         window.move(40, 30);
-        // The goods page in front: its rows are clicked as a user clicks them.
-        window.tabs().setCurrentIndex(3);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }

@@ -3,42 +3,19 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "app/gui/row_view.h"
 
 namespace orvanix {
 
-namespace {
-
-// Rows as high as the table's were: a line of text and 6 pixels.
-class RowHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(option.fontMetrics.height() + 6);
-        return size;
-    }
-};
-
-}  // namespace
-
 ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent)
-    : QTreeView(parent),
+    : QTableView(parent),
       model_(new RowModel(std::move(columns), this)),
       view_(new RowView(*model_, this)) {
     setObjectName(name);
-    setItemDelegate(new RowHeightDelegate(this));
-    // A flat list: no branch lines, nothing to open, every row as high as the first.
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setExpandsOnDoubleClick(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
-    setSortingEnabled(false);
     setModel(view_);
+    setShowGrid(false);
     setWordWrap(false);
     setAlternatingRowColors(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -47,7 +24,9 @@ ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent
     // Tab leaves the list for the next control; the arrows move between rows.
     setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    horizontalHeader()->setSectionsMovable(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setSectionsClickable(true);
@@ -109,7 +88,7 @@ void ReportList::onHeaderClicked(int column) {
 }
 
 void ReportList::mousePressEvent(QMouseEvent* event) {
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton) {
         // A right click also makes the row under the pointer current, as report
         // lists do; a right click inside the selection keeps the selection.
@@ -124,7 +103,7 @@ void ReportList::mousePressEvent(QMouseEvent* event) {
 }
 
 void ReportList::mouseReleaseEvent(QMouseEvent* event) {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton) emit rightClicked();
     if (event->button() == Qt::LeftButton) emit leftClicked();
 }
@@ -142,7 +121,7 @@ void ReportList::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 }  // namespace orvanix

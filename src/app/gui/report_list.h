@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QHeaderView>
-#include <QTreeView>
+#include <QTableView>
 #include <vector>
 
 #include "app/gui/row_model.h"
@@ -12,13 +11,11 @@ class ListFilterBar;
 class RowView;
 
 // A report-style list: column headers, whole-row selection (several rows with
-// Shift and Ctrl), one model. A flat tree view with rows of one height: it keeps
-// no entry per row (a table view's vertical header keeps a section for every row
-// and moves them all when a row goes in among them), and takes appended rows
-// without laying out the rows before them again. A click on a header orders the
-// rows by that column, another click reverses it. The strip that filters the rows and
+// Shift and Ctrl), one model. A table view, which takes appended rows without
+// laying out the rows before them again. A click on a header orders the rows by
+// that column, another click reverses it. The strip that filters the rows and
 // merges repeats sits above it in its panel (ReportPanel).
-class ReportList : public QTreeView {
+class ReportList : public QTableView {
     Q_OBJECT
 public:
     ReportList(const QString& name, ListColumns columns, QWidget* parent);
@@ -30,9 +27,6 @@ public:
     // The strip above the list; set by the panel that holds both.
     ListFilterBar& filterBar() { return *bar_; }
     void setFilterBar(ListFilterBar& bar) { bar_ = &bar; }
-
-    // The column headers (a table's name for them, which the callers use).
-    QHeaderView* horizontalHeader() const { return header(); }
 
     // The model row of the current row, or -1.
     int currentRow() const;

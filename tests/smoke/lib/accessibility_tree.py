@@ -13,8 +13,6 @@ import pyatspi
 from gi.repository import Atspi
 
 failures = []
-# A result list is a flat tree view (Qt names it a tree; the bus a tree table).
-LIST_ROLES = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE)
 
 
 def check(condition, what):
@@ -57,7 +55,7 @@ def walk(node, found, depth=0):
         return
     found.append(node)
     # A list's cells are many and say nothing of the controls.
-    if node.getRole() in LIST_ROLES:
+    if node.getRole() == pyatspi.ROLE_TABLE:
         return
     for child in node:
         walk(child, found, depth + 1)
@@ -78,8 +76,7 @@ def called(node, name):
 
 
 def count_of(nodes, role, name):
-    roles = LIST_ROLES if role is None else (role,)
-    return sum(1 for n in nodes if n.getRole() in roles and called(n, name))
+    return sum(1 for n in nodes if n.getRole() == role and called(n, name))
 
 
 def below(node, role, predicate):
@@ -103,7 +100,7 @@ def main():
         (pyatspi.ROLE_TEXT, "关键字", pages),
         (pyatspi.ROLE_TEXT, "筛选", pages),
         (pyatspi.ROLE_CHECK_BOX, "合并重复", pages),
-        (None, "搜索结果", pages),
+        (pyatspi.ROLE_TABLE, "搜索结果", pages),
         (pyatspi.ROLE_PUSH_BUTTON, "开始搜索", pages),
         (pyatspi.ROLE_PUSH_BUTTON, "停止", pages),
         (pyatspi.ROLE_COMBO_BOX, "模式", 2),
@@ -120,12 +117,11 @@ def main():
     ]
     for role, name, times in expected:
         check(count_of(nodes, role, name) == times,
-              "%d %s called %s" % (times, "list" if role is None else Atspi.role_get_name(role),
-                                   name))
+              "%d %s called %s" % (times, Atspi.role_get_name(role), name))
     counts = [n for n in nodes if n.getRole() == pyatspi.ROLE_LABEL
               and n.name.startswith("显示 ")]
     check(len(counts) == pages, "a count label on each of the %d search pages" % pages)
-    tables = [n for n in nodes if n.getRole() in LIST_ROLES]
+    tables = [n for n in nodes if n.getRole() == pyatspi.ROLE_TABLE]
     check(all(t.description for t in tables), "every result list has a description")
 
     # The goods page: its list is the one whose headers search again.
