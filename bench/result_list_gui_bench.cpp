@@ -1,4 +1,4 @@
-// A result list of the real window holding 10,000 magnet rows, offscreen: one
+// A result list of the real window holding 10,000 or 100,000 magnet rows, offscreen: one
 // keystroke in its filter box until the list shows the outcome, a click on a
 // column header that orders it, pages of rows a search adds while a filter or an
 // order is on, and the memory the rows take.
@@ -27,7 +27,9 @@
 namespace orvanix {
 namespace {
 
+// The rows of a long search, and of a very long one.
 constexpr int kRows = 10000;
+constexpr int kManyRows = 100000;
 constexpr int kPageRows = 20;
 constexpr int kSizeColumn = 2;
 constexpr int kDateColumn = 3;
@@ -105,8 +107,8 @@ RowCells magnetRow(int i) {
 const std::vector<RowCells>& searchRows() {
     static const std::vector<RowCells> rows = [] {
         std::vector<RowCells> made;
-        made.reserve(kRows);
-        for (int i = 0; i < kRows; ++i) made.push_back(magnetRow(i));
+        made.reserve(kManyRows);
+        for (int i = 0; i < kManyRows; ++i) made.push_back(magnetRow(i));
         return made;
     }();
     return rows;
@@ -119,7 +121,7 @@ void listRows(int first, int count) {
     runBesideTheLoop([&] {
         const auto& rows = searchRows();
         for (int at = first; at < first + count; at += kPageRows) {
-            const int from = at % kRows;
+            const int from = at % kManyRows;
             port.addPage(std::span(rows).subspan(static_cast<std::size_t>(from), kPageRows));
         }
     });
@@ -150,14 +152,14 @@ void clickHeader(int column) {
 
 enum Keystroke { oneMore, first, clearing };
 
-// One key typed into the filter box of a list of 10,000 rows until the list is
+// One key typed into the filter box of a list of `rows` rows until the list is
 // laid out and painted again: one more letter of a word ("sinte" to "sintel"),
 // the first letter ("" to "s"), or Backspace over the whole text ("sintel" to
 // ""), in the order the rows came or ordered by size.
 void BM_FilterKeystroke(benchmark::State& state) {
     const auto stroke = static_cast<Keystroke>(state.range(0));
     const bool sorted = state.range(1) != 0;
-    listOnly(kRows);
+    listOnly(static_cast<int>(state.range(2)));
     if (sorted) magnetList().orderBy(kSizeColumn, Qt::AscendingOrder);
     QLineEdit& box = filterBox();
     box.setFocus();
@@ -187,18 +189,18 @@ void BM_FilterKeystroke(benchmark::State& state) {
     box.clear();
 }
 BENCHMARK(BM_FilterKeystroke)
-    ->ArgNames({"stroke", "sorted"})
-    ->ArgsProduct({{oneMore, first, clearing}, {0, 1}})
+    ->ArgNames({"stroke", "sorted", "rows"})
+    ->ArgsProduct({{oneMore, first, clearing}, {0, 1}, {kRows, kManyRows}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A click on the header of the size or the date column of a list of 10,000 rows
+// A click on the header of the size or the date column of a list of `rows` rows
 // shown in the order they came, until the list is ordered and painted; with
 // `again` the column is already ordered and the click reverses it.
 void BM_HeaderClickSort(benchmark::State& state) {
     const int column = static_cast<int>(state.range(0));
     const bool again = state.range(1) != 0;
-    listOnly(kRows);
+    listOnly(static_cast<int>(state.range(2)));
     for (auto _ : state) {
         state.PauseTiming();
         magnetList().orderBy(again ? column : -1, Qt::AscendingOrder);
@@ -211,8 +213,8 @@ void BM_HeaderClickSort(benchmark::State& state) {
     magnetList().orderBy(-1, Qt::AscendingOrder);
 }
 BENCHMARK(BM_HeaderClickSort)
-    ->ArgNames({"column", "again"})
-    ->ArgsProduct({{kSizeColumn, kDateColumn}, {0, 1}})
+    ->ArgNames({"column", "again", "rows"})
+    ->ArgsProduct({{kSizeColumn, kDateColumn}, {0, 1}, {kRows, kManyRows}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -260,7 +262,7 @@ void BM_PageWhileFilteredOrSorted(benchmark::State& state) {
 }
 BENCHMARK(BM_PageWhileFilteredOrSorted)
     ->ArgNames({"shown", "prefill"})
-    ->ArgsProduct({{asCame, filtered, ordered, filteredOrdered}, {0, kRows}})
+    ->ArgsProduct({{asCame, filtered, ordered, filteredOrdered}, {0, kRows, kManyRows}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -280,11 +282,12 @@ long residentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// The memory 10,000 rows listed by a search take in the window: heap in use
+// The memory `rows` rows listed by a search take in the window: heap in use
 // (malloc's own count) and resident memory, before and after, per row. With the
-// second argument the list is filtered and ordered while they come.
-void BM_MemoryOf10000Rows(benchmark::State& state) {
+// first argument the list is filtered and ordered while they come.
+void BM_MemoryOfRows(benchmark::State& state) {
     const bool filteredAndOrdered = state.range(0) != 0;
+    const int rows = static_cast<int>(state.range(1));
     double heapPerRow = 0, residentPerRow = 0;
     searchRows();
     for (auto _ : state) {
@@ -297,19 +300,18 @@ void BM_MemoryOf10000Rows(benchmark::State& state) {
         malloc_trim(0);
         const double heapBefore = heapInUse();
         const long residentBefore = residentBytes();
-        listRows(0, kRows);
+        listRows(0, rows);
         settle();
-        heapPerRow = (heapInUse() - heapBefore) / kRows;
-        residentPerRow = static_cast<double>(residentBytes() - residentBefore) / kRows;
+        heapPerRow = (heapInUse() - heapBefore) / rows;
+        residentPerRow = static_cast<double>(residentBytes() - residentBefore) / rows;
     }
     state.counters["heap_bytes_per_row"] = heapPerRow;
     state.counters["rss_bytes_per_row"] = residentPerRow;
     listOnly(0);
 }
-BENCHMARK(BM_MemoryOf10000Rows)
-    ->ArgNames({"filtered_ordered"})
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_MemoryOfRows)
+    ->ArgNames({"filtered_ordered", "rows"})
+    ->ArgsProduct({{0, 1}, {kRows, kManyRows}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -5,9 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-image-formats-plugins
+  qt6-base-dev qt6-base-dev-tools libxcb1-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-image-formats-plugins qt6-translations-l10n
   libcurl4-openssl-dev libicu-dev libpcre2-dev libsqlite3-dev libssl-dev libyaml-cpp-dev libxml2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  at-spi2-core python3-pyatspi dbus-x11
   xvfb xauth x11-utils xdotool wmctrl openbox trayer fonts-noto-cjk sqlite3 curl time
   imagemagick desktop-file-utils
   appstream lintian dpkg-dev file man-db bsdextrautils

@@ -77,6 +77,7 @@ deb=$(find "$work/package" -maxdepth 1 -name 'orvanix_*.deb')
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
 echo "$(basename "$deb"): lintian finds no error ($(grep -c '^W:' "$work/lintian.log" || true) warnings)"
 grep -q '^ Depends: .*libqt6widgets6' <(dpkg-deb -I "$deb") || fail "the package's dependencies were not computed"
+grep -q '^ Depends: .*qt6-translations-l10n' <(dpkg-deb -I "$deb") || fail "the package does not pull in Qt's translations"
 
 dpkg_with_retry -i "$deb" || fail "dpkg -i $deb"
 installed=1

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -19,8 +20,12 @@ ListFilterBar::ListFilterBar(RowView& view, QWidget* parent)
       merge_(new QCheckBox(QStringLiteral("合并重复"), this)) {
     setObjectName(QStringLiteral("筛选栏"));
     setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     filter_->setObjectName(QStringLiteral("筛选"));
+    setAccessibleName(QStringLiteral("筛选栏"));
     filter_->setAccessibleName(QStringLiteral("筛选"));
+    filter_->setAccessibleDescription(
+        QStringLiteral("只显示含有每个词的行，词间用空格隔开；Ctrl+F 来到这里，Esc 清空"));
     filter_->setPlaceholderText(QStringLiteral("筛选结果"));
     filter_->setClearButtonEnabled(true);
     count_->setObjectName(QStringLiteral("筛选计数"));
@@ -33,6 +38,7 @@ ListFilterBar::ListFilterBar(RowView& view, QWidget* parent)
     layout->addSpacing(8);
     layout->addWidget(merge_);
 
+    filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& typed) {
         view_.setFilterWords(typed);
         showCount();
@@ -91,6 +97,17 @@ void ListFilterBar::fitCount(const QString& text) {
     if (count_->minimumWidth() != *width || count_->maximumWidth() != *width) {
         count_->setFixedWidth(*width);
     }
+}
+
+bool ListFilterBar::eventFilter(QObject* watched, QEvent* event) {
+    // Esc empties the box (every row shows again); in an empty box it goes on to
+    // the window as before.
+    if (watched == filter_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !filter_->text().isEmpty()) {
+        filter_->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ListFilterBar::changeEvent(QEvent* event) {

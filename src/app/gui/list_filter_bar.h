@@ -11,13 +11,11 @@ namespace orvanix {
 
 class RowView;
 
-// The strip at the top of a report list: the filter box "筛选", the count
-// "显示 N / M" and the check box "合并重复". It drives the list's RowView.
+// The strip above a report list: the filter box "筛选", the count "显示 N / M"
+// and the check box "合并重复". It drives the list's RowView.
 class ListFilterBar : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 28;
-
     ListFilterBar(RowView& view, QWidget* parent);
 
     QLineEdit& filterBox() { return *filter_; }
@@ -29,6 +27,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showCount();

@@ -8,6 +8,7 @@
 #include "app/gui/feedback_page.h"
 #include "app/gui/former_window_close.h"
 #include "app/gui/main_window.h"
+#include "app/gui/qt_translations.h"
 #include "app/gui/startup.h"
 #include "app/heap_tuning.h"
 #include "app/process_state.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
 
     prepareFeedbackPageAtStart(state);
     QApplication app(argc, argv);
+    // Qt's own dialogs and menus in the language of the program's captions.
+    installQtTranslations();
     // The window may hide behind the tray icon; the program ends when it is closed.
     QApplication::setQuitOnLastWindowClosed(false);
 

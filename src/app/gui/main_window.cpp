@@ -5,6 +5,7 @@
 
 #include "app/gui/main_window_pages.h"
 #include "app/gui/tab_control.h"
+#include "app/gui/window_keys.h"
 #include "search/search_tabs.h"
 
 // Resources of a static library must be registered by hand.
@@ -70,12 +71,16 @@ void MainWindow::buildPages() {
     buildShoppingPage(*tabs_);
     buildFeedbackPage(*tabs_);
 
-    // Every report list pops up its menu on a right click.
+    // Every report list pops up its menu on a right click, and from the keyboard
+    // on its current row.
     for (const SearchTabInfo& tab : searchTabs()) {
         const QString caption = QString::fromUtf8(tab.menu);
-        connect(control<ReportList>(QString::fromUtf8(tab.controls.resultList)),
-                &ReportList::rightClicked, this, [this, caption] { popUp(caption); });
+        ReportList* list = control<ReportList>(QString::fromUtf8(tab.controls.resultList));
+        connect(list, &ReportList::rightClicked, this, [this, caption] { popUp(caption); });
+        connect(list, &ReportList::menuKeyPressed, this,
+                [this, caption, list] { popUpAt(caption, list->menuPosition()); });
     }
+    attachWindowKeys(*this);
 }
 
 void MainWindow::buildMenus() {
@@ -115,8 +120,12 @@ QAction* MainWindow::menuAction(const QString& menuCaption, const QString& itemC
 }
 
 void MainWindow::popUp(const QString& menuCaption) {
+    popUpAt(menuCaption, shell_->pointerPosition() + QPoint(3, 3));
+}
+
+void MainWindow::popUpAt(const QString& menuCaption, QPoint position) {
     emit aboutToPopUp(menuCaption);
-    if (QMenu* found = menu(menuCaption)) found->popup(shell_->pointerPosition() + QPoint(3, 3));
+    if (QMenu* found = menu(menuCaption)) found->popup(position);
 }
 
 void MainWindow::buildTray() {

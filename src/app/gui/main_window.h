@@ -42,6 +42,8 @@ public:
     QAction* menuAction(const QString& menuCaption, const QString& itemCaption) const;
     // Opens a popup menu beside the pointer (3 pixels right of and below it).
     void popUp(const QString& menuCaption);
+    // Opens a popup menu at a global position (a menu opened from the keyboard).
+    void popUpAt(const QString& menuCaption, QPoint position);
 
     ShellPort& shell() { return *shell_; }
     void setShell(std::unique_ptr<ShellPort> shell) { shell_ = std::move(shell); }

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "app/gui/report_list.h"
+#include "app/gui/report_panel.h"
 #include "app/gui/tab_control.h"
 #include "search/search_tabs.h"
 
@@ -65,6 +66,23 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, int x, 
     return widget;
 }
 
+// What a screen reader calls a control: the caption of its label, without the colon.
+template <typename T>
+T* named(T* widget, const char* caption) {
+    QString name = u(caption).trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A))) name.chop(1);
+    widget->setAccessibleName(name);
+    return widget;
+}
+
+// A control and the label that captions it: on Linux a combo box is called by its
+// label (the bus's "labelled by"), as its own name there is its current item.
+template <typename T>
+T* labelled(T* widget, QLabel* caption) {
+    caption->setBuddy(widget);
+    return named(widget, caption->text().toUtf8().constData());
+}
+
 QStringList items(std::span<const ComboItem> texts) {
     QStringList list;
     for (const ComboItem& item : texts) list.append(u(item.text));
@@ -73,8 +91,8 @@ QStringList items(std::span<const ComboItem> texts) {
 
 // The row that every search page starts with: caption, keyword box, start and stop.
 void searchRow(QWidget* page, const char* labelName, const SearchTabInfo& tab) {
-    label(page, labelName, "关键字：", 26, 32, 64, 32);
-    place<QLineEdit>(page, tab.controls.keywordBox, 91, 36, 232, 24);
+    QLabel* caption = label(page, labelName, "关键字：", 26, 32, 64, 32);
+    labelled(place<QLineEdit>(page, tab.controls.keywordBox, 91, 36, 232, 24), caption);
     button(page, tab.controls.startButton, "开始搜索", 327, 32, 80, 32);
     button(page, tab.controls.stopButton, "停止", 416, 32, 80, 32);
 }
@@ -98,29 +116,38 @@ void reportList(QWidget* parent, const SearchTabInfo& tab, int x, int y, int w, 
     for (const char* caption : tab.columns) columns.captions.append(u(caption));
     columns.kinds.assign(tab.columnKinds.begin(), tab.columnKinds.end());
     columns.linkColumn = tab.linkColumn;
-    auto* list = new ReportList(u(tab.controls.resultList), std::move(columns), parent);
+    auto* panel = new ReportPanel(u(tab.controls.resultList), std::move(columns), parent);
     std::vector<int> searchHeaders;
     for (const SortItem& sort : tab.sortItems) searchHeaders.push_back(sort.column);
-    list->setSearchHeaders(std::move(searchHeaders));
-    TabControl::placeByDesign(list, QRect(x, y, w, h));
+    ReportList& list = panel->list();
+    list.setAccessibleName(u("搜索结果"));
+    QString description =
+        u("每行一条结果。点击列标题按该列排序，再点一次反序；菜单键或 Shift+F10 打开当前行的菜单；"
+          "Ctrl+A 全选，Ctrl+C 复制所选链接");
+    if (!searchHeaders.empty()) description += u("；销量、价格列标题按该列重新搜索");
+    list.setAccessibleDescription(description);
+    list.setSearchHeaders(std::move(searchHeaders));
+    // The list's design rectangle holds the strip and the list.
+    TabControl::placeByDesign(panel, QRect(x, y, w, h));
 }
 
-void countCombo(QWidget* p, const SearchTabInfo& tab, int x, int y, int w, int h) {
-    combo(p, tab.controls.countCombo, items(tab.countItems), x, y, w, h);
+void countCombo(QWidget* p, const SearchTabInfo& tab, QLabel* caption, int x, int y, int w, int h) {
+    labelled(combo(p, tab.controls.countCombo, items(tab.countItems), x, y, w, h), caption);
 }
 
-void modeCombo(QWidget* p, const SearchTabInfo& tab, int x, int y, int w, int h) {
-    combo(p, tab.controls.modeCombo, items(tab.modeItems), x, y, w, h);
+void modeCombo(QWidget* p, const SearchTabInfo& tab, QLabel* caption, int x, int y, int w, int h) {
+    labelled(combo(p, tab.controls.modeCombo, items(tab.modeItems), x, y, w, h), caption);
 }
 
 }  // namespace
 
 void buildTopControls(QWidget& window) {
-    combo(&window, "组合框_皮肤", items({"皮肤一", "皮肤二", "皮肤三", "皮肤四", "皮肤五"}), 784, 3,
-          80, 22);
-    auto* contactSmall = place<QLabel>(&window, "图片框3", 656, 3, 22, 22);
+    named(combo(&window, "组合框_皮肤", items({"皮肤一", "皮肤二", "皮肤三", "皮肤四", "皮肤五"}),
+                784, 3, 80, 22),
+          "皮肤");
+    auto* contactSmall = named(place<QLabel>(&window, "图片框3", 656, 3, 22, 22), "联系方式");
     contactSmall->setPixmap(QPixmap(QStringLiteral(":/orvanix/contact-small.png")));
-    auto* contactWide = place<QLabel>(&window, "图片框1", 686, 3, 90, 22);
+    auto* contactWide = named(place<QLabel>(&window, "图片框1", 686, 3, 90, 22), "联系方式");
     contactWide->setPixmap(QPixmap(QStringLiteral(":/orvanix/contact-wide.png")));
     // Hosts the maker's usage page; too small to show anything.
     place<QWidget>(&window, "超文本浏览框1", 872, 0, 48, 24);
@@ -131,10 +158,13 @@ void buildTopControls(QWidget& window) {
 void buildNetdiskPage(QTabWidget& tabs) {
     const SearchTabInfo& tab = searchTab(kNetdiskTab);
     QWidget* p = searchPage(tabs, tab, "透明标签1");
-    label(p, "透明标签2", tab.countLabel, 520, 40, 112, 24);
-    countCombo(p, tab, 632, 40, 72, 20);
-    place<QListWidget>(p, tab.controls.checkList, 16, 75, 200, 445);
-    place<QCheckBox>(p, "选择框1", 18, 531, 56, 16)->setText(u("全选"));
+    QLabel* count = label(p, "透明标签2", tab.countLabel, 520, 40, 112, 24);
+    countCombo(p, tab, count, 632, 40, 72, 20);
+    auto* sites =
+        named(place<QListWidget>(p, tab.controls.checkList, 16, 75, 200, 445), "网盘列表");
+    sites->setAccessibleDescription(u("勾选要搜索的网盘，空格键勾选或取消当前网盘"));
+    // Tall enough for the tick box and a line of CJK text.
+    place<QCheckBox>(p, "选择框1", 18, 531, 56, 19)->setText(u("全选"));
     button(p, "按钮_删除网盘项目", "删除", 74, 526, 64, 24);
     button(p, "按钮_添加2", "添加", 152, 526, 64, 24);
     reportList(p, tab, 225, 75, 687, 475);
@@ -143,30 +173,31 @@ void buildNetdiskPage(QTabWidget& tabs) {
 void buildMagnetPage(QTabWidget& tabs) {
     const SearchTabInfo& tab = searchTab(kMagnetTab);
     QWidget* p = searchPage(tabs, tab, "透明标签3");
-    label(p, "透明标签7", kModeLabel, 520, 40, 38, 24);
-    modeCombo(p, tab, 558, 40, 72, 20);
-    label(p, "透明标签4", tab.countLabel, 648, 40, 56, 24);
-    countCombo(p, tab, 704, 40, 72, 20);
+    QLabel* mode = label(p, "透明标签7", kModeLabel, 520, 40, 38, 24);
+    modeCombo(p, tab, mode, 558, 40, 72, 20);
+    QLabel* count = label(p, "透明标签4", tab.countLabel, 648, 40, 56, 24);
+    countCombo(p, tab, count, 704, 40, 72, 20);
     // The page's hint, in small type under the keyword box; the skin gives its colour.
-    label(p, "透明标签_提示", "可离线下载到网盘观看电影,或收藏资料", 91, 61, 232, 14);
+    // A line of CJK text is 16 pixels high, between the keyword box and the list.
+    label(p, "透明标签_提示", "可离线下载到网盘观看电影,或收藏资料", 91, 60, 232, 16);
     reportList(p, tab, 8, 75, 904, 475);
 }
 
 void buildSharePage(QTabWidget& tabs) {
     const SearchTabInfo& tab = searchTab(kShareTab);
     QWidget* p = searchPage(tabs, tab, "透明标签5");
-    label(p, "透明标签10", kModeLabel, 520, 38, 38, 24);
-    modeCombo(p, tab, 558, 40, 80, 20);
-    label(p, "透明标签6", tab.countLabel, 648, 40, 56, 24);
-    countCombo(p, tab, 704, 40, 72, 16);
+    QLabel* mode = label(p, "透明标签10", kModeLabel, 520, 38, 38, 24);
+    modeCombo(p, tab, mode, 558, 40, 80, 20);
+    QLabel* count = label(p, "透明标签6", tab.countLabel, 648, 40, 56, 24);
+    countCombo(p, tab, count, 704, 40, 72, 16);
     reportList(p, tab, 8, 75, 904, 475);
 }
 
 void buildShoppingPage(QTabWidget& tabs) {
     const SearchTabInfo& tab = searchTab(kShoppingTab);
     QWidget* p = searchPage(tabs, tab, "透明标签8");
-    label(p, "透明标签9", tab.countLabel, 520, 40, 48, 24);
-    countCombo(p, tab, 568, 40, 64, 20);
+    QLabel* count = label(p, "透明标签9", tab.countLabel, 520, 40, 48, 24);
+    countCombo(p, tab, count, 568, 40, 64, 20);
     auto* timer = new QTimer(p);
     timer->setObjectName(u("时钟1"));
     reportList(p, tab, 8, 75, 904, 475);

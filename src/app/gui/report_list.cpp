@@ -3,52 +3,26 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <algorithm>
 
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/row_view.h"
 
 namespace orvanix {
-
-namespace {
-
-// Column headers with room above them for the filter strip: the table view puts
-// its rows below the header's height, so the strip, laid over the top of the
-// header, sits between the list's frame and the captions.
-class RoomyHeader : public QHeaderView {
-public:
-    explicit RoomyHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-    QSize sizeHint() const override {
-        QSize size = QHeaderView::sizeHint();
-        size.setHeight(size.height() + ListFilterBar::kHeight);
-        return size;
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        QHeaderView::paintSection(painter, rect.adjusted(0, ListFilterBar::kHeight, 0, 0),
-                                  logicalIndex);
-    }
-};
-
-}  // namespace
 
 ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent)
     : QTableView(parent),
       model_(new RowModel(std::move(columns), this)),
       view_(new RowView(*model_, this)) {
     setObjectName(name);
-    setHorizontalHeader(new RoomyHeader(this));
     setModel(view_);
-    bar_ = new ListFilterBar(*view_, this);
     setShowGrid(false);
     setWordWrap(false);
     setAlternatingRowColors(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control; the arrows move between rows.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -66,6 +40,13 @@ ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent
 int ReportList::currentRow() const {
     const auto index = currentIndex();
     return index.isValid() ? view_->modelRow(index.row()) : -1;
+}
+
+QPoint ReportList::menuPosition() const {
+    QRect row = visualRect(currentIndex());
+    if (!row.isValid() || !viewport()->rect().intersects(row)) row = QRect(0, 0, 0, 0);
+    // The row stays readable above the menu.
+    return viewport()->mapToGlobal(QPoint(row.left() + 8, row.bottom() + 1));
 }
 
 std::vector<int> ReportList::selectedRows() const {
@@ -106,14 +87,6 @@ void ReportList::onHeaderClicked(int column) {
     emit headerClicked(column);
 }
 
-void ReportList::updateGeometries() {
-    QTableView::updateGeometries();
-    if (!bar_) return;  // while the view is being made
-    bar_->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(),
-                      ListFilterBar::kHeight);
-    bar_->raise();
-}
-
 void ReportList::mousePressEvent(QMouseEvent* event) {
     QTableView::mousePressEvent(event);
     if (event->button() == Qt::RightButton) {
@@ -138,6 +111,13 @@ void ReportList::mouseReleaseEvent(QMouseEvent* event) {
 void ReportList::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         emit copyRequested();
+        event->accept();
+        return;
+    }
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        emit menuKeyPressed();
         event->accept();
         return;
     }

@@ -12,9 +12,9 @@ class RowView;
 
 // A report-style list: column headers, whole-row selection (several rows with
 // Shift and Ctrl), one model. A table view, which takes appended rows without
-// laying out the rows before them again. Above its headers a strip filters the
-// rows and merges repeats; a click on a header orders the rows by that column,
-// another click reverses it.
+// laying out the rows before them again. A click on a header orders the rows by
+// that column, another click reverses it. The strip that filters the rows and
+// merges repeats sits above it in its panel (ReportPanel).
 class ReportList : public QTableView {
     Q_OBJECT
 public:
@@ -24,10 +24,15 @@ public:
     RowModel& rows() { return *model_; }
     // What is shown of them.
     RowView& view() { return *view_; }
+    // The strip above the list; set by the panel that holds both.
     ListFilterBar& filterBar() { return *bar_; }
+    void setFilterBar(ListFilterBar& bar) { bar_ = &bar; }
 
     // The model row of the current row, or -1.
     int currentRow() const;
+    // Where a menu opened from the keyboard goes: below the current row's first
+    // shown cell, else the top left of the rows; in global coordinates.
+    QPoint menuPosition() const;
     // The model rows of the selected rows, in the order they are shown.
     std::vector<int> selectedRows() const;
     // The model rows shown, in the order they are shown.
@@ -49,12 +54,13 @@ signals:
     void headerClicked(int column);
     // Ctrl+C (the platform's copy keys) in the list.
     void copyRequested();
+    // The Menu key or Shift+F10 in the list: the row menu, on the current row.
+    void menuKeyPressed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void updateGeometries() override;
 
 private:
     void onHeaderClicked(int column);

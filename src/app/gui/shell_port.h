@@ -15,7 +15,8 @@ public:
     virtual void setClipboardText(const QString& text) = 0;
     virtual QPoint pointerPosition() = 0;
     // The file the user picks to save into (a file dialog with `filters`, as
-    // "Name (*.ext);;..."); empty when the user cancels.
+    // "Name (*.ext);;..."); empty when the user cancels. The dialog opens in the
+    // folder the last file was picked in, at first the user's documents folder.
     virtual QString saveFileName(const QString& title, const QString& filters) = 0;
 };
 
@@ -26,6 +27,12 @@ public:
     void setClipboardText(const QString& text) override;
     QPoint pointerPosition() override;
     QString saveFileName(const QString& title, const QString& filters) override;
+
+    // Where the next file dialog opens.
+    QString saveFolder() const;
+
+private:
+    QString lastFolder_;
 };
 
 }  // namespace orvanix

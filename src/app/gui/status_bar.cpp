@@ -21,6 +21,9 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent), progress_(new QProgress
         label->setObjectName(QStringLiteral("状态条1_%1").arg(i));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setFixedWidth(kWidths[i]);
+        // Only the skin's padding beside the text: the frame's usual indent would
+        // cut the captions of the narrow parts.
+        label->setIndent(0);
         label->setTextInteractionFlags(Qt::NoTextInteraction);
         layout->addWidget(label);
         parts_[i] = label;

@@ -105,7 +105,11 @@ int GoodsPreview::runningFetches() {
 
 QRect GoodsPreview::listArea() const {
     const QPoint corner = window_.frameGeometry().topLeft();
+    // The list's design rectangle is its panel's (the filter strip and the list).
     QRect design = TabControl::designRect(&list_);
+    if (!design.isValid() && list_.parentWidget()) {
+        design = TabControl::designRect(list_.parentWidget());
+    }
     if (!design.isValid()) design = list_.geometry();
     const int left = corner.x() + design.left();
     const int right = corner.x() + design.width() + 8;

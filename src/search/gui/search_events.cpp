@@ -8,6 +8,7 @@
 #include "search/gui/keyword_completion.h"
 #include "search/gui/row_menu.h"
 #include "search/gui/search_control.h"
+#include "search/gui/search_keys.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
 #include "sites/site_table.h"
@@ -83,6 +84,7 @@ void attachSearch(MainWindow& window, ProcessState&) {
         attachRowMenu(window, tab);
     }
     attachKeywordCompletion(window);
+    attachSearchKeys(window);
 }
 
 }  // namespace orvanix

@@ -10,11 +10,12 @@ stop_x_session() {
 }
 
 # start_x_session [--tray]: starts Xvfb on a free display, openbox, and with
-# --tray a system tray host; exports DISPLAY.
+# --tray a system tray host; exports DISPLAY. XVFB_SCREEN gives another screen
+# size (WIDTHxHEIGHTxDEPTH; a window at QT_SCALE_FACTOR 1.5 needs 1600x1000x24).
 start_x_session() {
   local fdfile
   fdfile=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp 9>"$fdfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 "${XVFB_SCREEN:-1280x800x24}" -nolisten tcp 9>"$fdfile" >/dev/null 2>&1 &
   x_session_pids+=($!)
   # Xvfb names its display once it is ready; on a busy machine that can take seconds.
   for _ in $(seq 600); do [ -s "$fdfile" ] && break; sleep 0.05; done

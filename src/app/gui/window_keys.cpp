@@ -1,0 +1,59 @@
+#include "app/gui/window_keys.h"
+
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTabWidget>
+
+#include "app/gui/list_filter_bar.h"
+#include "app/gui/main_window.h"
+#include "app/gui/report_list.h"
+
+namespace orvanix {
+
+namespace {
+
+void onKeys(MainWindow& window, std::initializer_list<QKeySequence> keys,
+            const std::function<void()>& act) {
+    for (const QKeySequence& key : keys) {
+        auto* shortcut = new QShortcut(key, &window);
+        // Also while a page's own control has the focus (a list, a text box).
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &window, act);
+    }
+}
+
+void turnPage(QTabWidget& tabs, int by) {
+    const int count = tabs.count();
+    if (count < 2) return;
+    tabs.setCurrentIndex((tabs.currentIndex() + by + count) % count);
+}
+
+}  // namespace
+
+ReportList* currentReportList(QTabWidget& tabs) {
+    QWidget* page = tabs.currentWidget();
+    return page ? page->findChild<ReportList*>() : nullptr;
+}
+
+void attachWindowKeys(MainWindow& window) {
+    QTabWidget& tabs = window.tabs();
+    onKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_F)}, [&tabs] {
+        if (ReportList* list = currentReportList(tabs)) {
+            QLineEdit& box = list->filterBar().filterBox();
+            box.setFocus(Qt::ShortcutFocusReason);
+            box.selectAll();
+        }
+    });
+    onKeys(window,
+           {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+           [&tabs] { turnPage(tabs, 1); });
+    // Shift+Tab arrives as Backtab.
+    onKeys(
+        window,
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        [&tabs] { turnPage(tabs, -1); });
+}
+
+}  // namespace orvanix
