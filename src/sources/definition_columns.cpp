@@ -34,12 +34,6 @@ constexpr std::pair<std::string_view, CutFrom> kFroms[] = {
 // The highest column a definition may fill.
 constexpr int kMaxColumn = 63;
 
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text).push_back('"');
-    return result;
-}
-
 }  // namespace
 
 bool DefinitionReader::readColumns(const YAML::Node& root, SourceDefinition& source) {

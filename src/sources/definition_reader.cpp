@@ -41,13 +41,13 @@ bool validId(std::string_view id) {
     });
 }
 
+}  // namespace
+
 std::string quoted(std::string_view text) {
     std::string result(1, '"');
     result.append(text).push_back('"');
     return result;
 }
-
-}  // namespace
 
 std::string_view nearestName(std::string_view name, std::span<const std::string_view> known) {
     std::string_view best;

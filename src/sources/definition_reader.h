@@ -55,6 +55,9 @@ private:
     std::optional<DefinitionProblem> problem_;
 };
 
+// A name or value as messages show it: in double quotes.
+std::string quoted(std::string_view text);
+
 // The known name nearest to `name` (fewest edits).
 std::string_view nearestName(std::string_view name, std::span<const std::string_view> known);
 

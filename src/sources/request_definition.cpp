@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::string_view kRequestKeys[] = {"method", "headers", "body"};
 
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text).push_back('"');
-    return result;
-}
-
 }  // namespace
 
 bool DefinitionReader::readRequest(const YAML::Node& root, SourceDefinition& source) {

@@ -15,12 +15,6 @@ constexpr std::string_view kStructuredColumnKeys[] = {"column", "from", "field",
 constexpr std::string_view kTemplateKeys[] = {"text", "when_empty", "unless"};
 constexpr std::string_view kUnlessKeys[] = {"field", "contains"};
 
-std::string quoted(std::string_view text) {
-    std::string result(1, '"');
-    result.append(text).push_back('"');
-    return result;
-}
-
 bool isNameByte(char c) {
     return c != '.' && c != '[' && c != ']';
 }

@@ -6,7 +6,6 @@
 # lib/accessibility_tree.py.
 set -euo pipefail
 build=$1
-root=$(cd "$(dirname "$0")/../.." && pwd)
 here=$(dirname "$0")
 for tool in dbus-launch /usr/libexec/at-spi-bus-launcher; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup.sh installs it)"; exit 77; }
@@ -16,21 +15,13 @@ done
 . "$here/lib/xsession.sh"
 start_x_session
 run=$(copy_program "$build")
-pages=$(mktemp -d)
-log=$(mktemp)
-cp -r "$root/demo/pages/." "$pages/"
-"$build/tests/orvanix-fixture-server" 0 "$pages" >"$log" 2>&1 &
-server=$!
+serve_goods_demo "$build" "$run"
 # A session bus of our own, and the accessibility bus started on it.
 eval "$(dbus-launch --sh-syntax)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
 trap 'kill $server $launcher $DBUS_SESSION_BUS_PID 2>/dev/null; stop_x_session; rm -rf "$run" "$pages" "$log"' EXIT
-port=$(server_port "$log")
-sed -i "s/127.0.0.1:8765/127.0.0.1:$port/g" "$pages/search"
 
-printf '[endpoints]\nshop=127.0.0.1:%s\n' "$port" >"$run/endpoints.ini"
-printf '[全局]\r\n选择夹=3\r\n[购物]\r\n搜索内容=连衣裙\r\n搜索数量=0\r\n' | iconv -f UTF-8 -t GBK >"$run/config.ini"
 # Qt serves the tree when a screen reader says it runs; no desktop says so here.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ORVANIX_ENDPOINTS="$run/endpoints.ini" "$run/orvanix" &
 pid=$!

@@ -4,22 +4,11 @@
 # goes when the pointer leaves the list. SCREENSHOT=FILE keeps a picture of it.
 set -euo pipefail
 build=$1
-root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$(dirname "$0")/lib/xsession.sh"
 start_x_session
 run=$(copy_program "$build")
-pages=$(mktemp -d)
-log=$(mktemp)
-cp -r "$root/demo/pages/." "$pages/"
-"$build/tests/orvanix-fixture-server" 0 "$pages" >"$log" 2>&1 &
-server=$!
+serve_goods_demo "$build" "$run"
 trap 'kill $server 2>/dev/null; stop_x_session; rm -rf "$run" "$pages" "$log"' EXIT
-port=$(server_port "$log")
-# The demo's pages name the demo's port in their addresses.
-sed -i "s/127.0.0.1:8765/127.0.0.1:$port/g" "$pages/search"
-
-printf '[endpoints]\nshop=127.0.0.1:%s\n' "$port" >"$run/endpoints.ini"
-printf '[全局]\r\n选择夹=3\r\n[购物]\r\n搜索内容=连衣裙\r\n搜索数量=0\r\n' | iconv -f UTF-8 -t GBK >"$run/config.ini"
 ORVANIX_ENDPOINTS="$run/endpoints.ini" "$run/orvanix" &
 pid=$!
 id=$(wait_for_window '★Orvanix★V2.5' 30) || { echo "FAIL: no window" >&2; exit 1; }

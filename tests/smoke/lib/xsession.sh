@@ -83,3 +83,22 @@ server_port() {
   [ -n "$port" ] || { echo "FAIL: the fixture server did not start" >&2; return 1; }
   echo "$port"
 }
+
+# serve_goods_demo BUILD RUN: the demo's pages served by orvanix-fixture-server
+# (from a copy in $pages, its output in $log, its pid in $server, its port in
+# $port), and RUN's program set to start on the goods tab with the keyword 连衣裙,
+# asking that server. The caller's trap stops $server and removes $pages and $log.
+serve_goods_demo() {
+  local build=$1 run=$2 root
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+  pages=$(mktemp -d)
+  log=$(mktemp)
+  cp -r "$root/demo/pages/." "$pages/"
+  "$build/tests/orvanix-fixture-server" 0 "$pages" >"$log" 2>&1 &
+  server=$!
+  port=$(server_port "$log")
+  # The demo's pages name the demo's port in their addresses.
+  sed -i "s/127.0.0.1:8765/127.0.0.1:$port/g" "$pages/search"
+  printf '[endpoints]\nshop=127.0.0.1:%s\n' "$port" >"$run/endpoints.ini"
+  printf '[全局]\r\n选择夹=3\r\n[购物]\r\n搜索内容=连衣裙\r\n搜索数量=0\r\n' | iconv -f UTF-8 -t GBK >"$run/config.ini"
+}
