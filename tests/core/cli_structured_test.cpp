@@ -74,7 +74,9 @@ TEST_F(CliStructuredTest, TheKeyIsInNoOutputEvenWhenTheAnswerEchoesIt) {
     const std::string title = "<title>Release 1</title>";
     linked.replace(linked.find(title), title.size(),
                    "<title>Release 1 http://x/dl?apikey=" + kKey + "</title>");
-    server.route("/torznab/api", [&](const test::RecordedRequest& request) {
+    // The server's threads answer with copies of their own: a page read on one of
+    // them while the test's strings go would be a race.
+    server.route("/torznab/api", [linked, echoing](const test::RecordedRequest& request) {
         const bool first = request.target().find("offset=0&") != std::string::npos;
         return test::FixtureResponse::page(first ? linked : echoing);
     });
