@@ -16,6 +16,14 @@
 #include <ctime>
 #include <vector>
 
+// Run under callgrind with --instr-atstart=no, the pages' instructions alone are counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
@@ -172,6 +180,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
         if (stroke == clearing) box.selectAll();
         settle();
         state.ResumeTiming();
+        CALLGRIND_START_INSTRUMENTATION;
         switch (stroke) {
             case oneMore:
                 QTest::keyClick(&box, Qt::Key_L);
@@ -184,6 +193,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
                 break;
         }
         settle();
+        CALLGRIND_STOP_INSTRUMENTATION;
     }
     state.counters["shown"] = magnetList().view().rowCount();
     box.clear();
@@ -206,8 +216,10 @@ void BM_HeaderClickSort(benchmark::State& state) {
         magnetList().orderBy(again ? column : -1, Qt::AscendingOrder);
         settle();
         state.ResumeTiming();
+        CALLGRIND_START_INSTRUMENTATION;
         clickHeader(column);
         settle();
+        CALLGRIND_STOP_INSTRUMENTATION;
     }
     if (magnetList().orderColumn() != column) state.SkipWithError("the click did not order");
     magnetList().orderBy(-1, Qt::AscendingOrder);
@@ -250,8 +262,10 @@ void BM_PageWhileFilteredOrSorted(benchmark::State& state) {
         settle();
         state.ResumeTiming();
         const double cpuBefore = processSeconds();
+        CALLGRIND_START_INSTRUMENTATION;
         listRows(prefill, kBatch);
         settle();
+        CALLGRIND_STOP_INSTRUMENTATION;
         cpuSeconds += processSeconds() - cpuBefore;
     }
     const double rows = static_cast<double>(state.iterations() * kBatch);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "search/row_arrangement.h"
 #include "web/code_page.h"
 
 namespace orvanix {
@@ -27,35 +28,59 @@ int columnNumber(std::string_view text) {
     return number;
 }
 
-bool keptByFilter(const RowFilter& filter, const std::vector<std::string>& row) {
-    if (filter.empty()) return true;
-    std::vector<std::u16string> cells;
-    cells.reserve(row.size());
-    for (const std::string& cell : row) cells.push_back(utf8ToUtf16(cell));
-    const std::vector<std::u16string_view> views(cells.begin(), cells.end());
-    return filter.matches(views);
-}
-
-void orderRows(std::vector<std::size_t>& kept, const std::vector<std::vector<std::string>>& rows,
-               const RowOrder& order, std::span<const ColumnKind> kinds) {
-    const ColumnKind kind = static_cast<std::size_t>(order.column) < kinds.size()
-                                ? kinds[static_cast<std::size_t>(order.column)]
-                                : ColumnKind::text;
-    // Each kept row's cell is read once, not at every comparison.
-    std::vector<std::u16string> texts(rows.size());
-    for (const std::size_t row : kept) texts[row] = utf8ToUtf16(cellOf(rows[row], order.column));
-    if (kind == ColumnKind::text) {
-        std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
-            return compareTexts(texts[a], texts[b], order.descending) < 0;
-        });
-        return;
+// The rows as the arrangement reads them: the cells the filter or the order
+// needs are read from UTF-8 once, the order's keys worked out once.
+class CollectedRows final : public ArrangedRows {
+public:
+    CollectedRows(const std::vector<std::vector<std::string>>& rows, const RowShaping& shaping)
+        : rows_(rows), cells_(rows.size()), repeats_(rows.size(), 0) {
+        const int ordered = shaping.order ? shaping.order->column : -1;
+        const ColumnKind kind = kindOf(shaping);
+        if (kind != ColumnKind::text) keys_.resize(rows.size());
+        std::unordered_set<std::string_view> links;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            std::vector<std::u16string>& cells = cells_[row];
+            if (!shaping.filter.empty()) {
+                for (const std::string& cell : rows[row]) cells.push_back(utf8ToUtf16(cell));
+            }
+            if (ordered >= 0) {
+                cells.resize(std::max(cells.size(), static_cast<std::size_t>(ordered) + 1));
+                std::u16string& cell = cells[static_cast<std::size_t>(ordered)];
+                if (shaping.filter.empty()) cell = utf8ToUtf16(cellOf(rows[row], ordered));
+                if (kind != ColumnKind::text) keys_[row] = sortKey(kind, cell);
+            }
+            const std::string& link = cellOf(rows[row], shaping.linkColumn);
+            if (!link.empty() && !links.insert(link).second) repeats_[row] = 1;
+        }
     }
-    std::vector<double> keys(rows.size());
-    for (const std::size_t row : kept) keys[row] = sortKey(kind, texts[row]);
-    std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
-        return compareKeys(keys[a], keys[b], order.descending) < 0;
-    });
-}
+
+    static ColumnKind kindOf(const RowShaping& shaping) {
+        if (!shaping.order) return ColumnKind::text;
+        const auto column = static_cast<std::size_t>(shaping.order->column);
+        return column < shaping.kinds.size() ? shaping.kinds[column] : ColumnKind::text;
+    }
+
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    std::span<const std::u16string_view> cells(int row) const override {
+        const std::vector<std::u16string>& cells = cells_[static_cast<std::size_t>(row)];
+        views_.assign(cells.begin(), cells.end());
+        return views_;
+    }
+    std::u16string_view cell(int row, int column) const override {
+        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
+    double key(int row, int) const override { return keys_[static_cast<std::size_t>(row)]; }
+    bool repeatsLink(int row) const override {
+        return repeats_[static_cast<std::size_t>(row)] != 0;
+    }
+
+private:
+    const std::vector<std::vector<std::string>>& rows_;
+    std::vector<std::vector<std::u16string>> cells_;
+    std::vector<double> keys_;
+    std::vector<char> repeats_;
+    mutable std::vector<std::u16string_view> views_;
+};
 
 }  // namespace
 
@@ -108,20 +133,20 @@ bool readShapingOption(std::string_view name, std::string_view value,
 
 std::vector<std::size_t> shapedRows(const std::vector<std::vector<std::string>>& rows,
                                     const RowShaping& shaping) {
-    std::vector<std::size_t> kept;
-    kept.reserve(rows.size());
-    std::unordered_set<std::string_view> links;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (shaping.unique) {
-            // Every row's link counts, a row the filter drops included, as in the
-            // window where the filter and the merge hide rows independently.
-            const std::string& link = cellOf(rows[row], shaping.linkColumn);
-            if (!link.empty() && !links.insert(link).second) continue;
-        }
-        if (keptByFilter(shaping.filter, rows[row])) kept.push_back(row);
+    const CollectedRows collected(rows, shaping);
+    Arrangement arrangement;
+    arrangement.filter = shaping.filter;
+    // Every row's link counts, a row the filter drops included, as in the window
+    // where the filter and the merge hide rows independently.
+    arrangement.merge = shaping.unique;
+    if (shaping.order) {
+        arrangement.column = shaping.order->column;
+        arrangement.kind = CollectedRows::kindOf(shaping);
+        arrangement.descending = shaping.order->descending;
     }
-    if (shaping.order) orderRows(kept, rows, *shaping.order, shaping.kinds);
-    return kept;
+    RowArrangement arranged(collected);
+    arranged.arrange(std::move(arrangement));
+    return {arranged.shown().begin(), arranged.shown().end()};
 }
 
 }  // namespace orvanix

@@ -20,6 +20,9 @@ public:
     // No words: every row stays.
     bool empty() const { return words_.empty(); }
     bool matches(std::span<const std::u16string_view> cells) const;
+    // Whether this filter keeps only rows that `wider` keeps: each of its words is
+    // found in one of these (typing on at the end of a word, or adding a word).
+    bool narrows(const RowFilter& wider) const;
 
 private:
     std::vector<std::u16string> words_;  // folded by foldedUnit

@@ -35,6 +35,21 @@ ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent
     horizontalHeader()->resizeSection(0, 48);
     if (model_->columnCount() > 2) horizontalHeader()->resizeSection(1, 220);  // names are long
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ReportList::onHeaderClicked);
+    connect(view_, &RowView::rowsPlacedAmong, this, &ReportList::unselectPlaced);
+}
+
+// New rows placed inside a selected run of rows come in unselected, as rows
+// inserted there would: the selection holds what the user chose.
+void ReportList::unselectPlaced(const std::vector<int>& places) {
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection->hasSelection()) return;
+    QItemSelection placed;
+    for (const int row : places) {
+        if (selection->isRowSelected(row, {})) {
+            placed.select(view_->index(row, 0), view_->index(row, view_->columnCount() - 1));
+        }
+    }
+    if (!placed.isEmpty()) selection->select(placed, QItemSelectionModel::Deselect);
 }
 
 int ReportList::currentRow() const {

@@ -64,6 +64,7 @@ protected:
 
 private:
     void onHeaderClicked(int column);
+    void unselectPlaced(const std::vector<int>& places);
 
     RowModel* model_;
     RowView* view_;

@@ -3,11 +3,11 @@
 #include "app/gui/qstring_units.h"
 
 #include <algorithm>
-#include <array>
 
 namespace orvanix {
 
-RowView::RowView(RowModel& rows, QObject* parent) : QAbstractProxyModel(parent), rows_(rows) {
+RowView::RowView(RowModel& rows, QObject* parent)
+    : QAbstractProxyModel(parent), rows_(rows), modelRows_(rows), arrangement_(modelRows_) {
     setSourceModel(&rows);
     // Rows only ever come at the end of the model.
     connect(&rows, &QAbstractItemModel::rowsInserted, this,
@@ -16,7 +16,7 @@ RowView::RowView(RowModel& rows, QObject* parent) : QAbstractProxyModel(parent),
     // Clearing the list; the model neither removes single rows nor moves them,
     // should it ever, everything is worked out again.
     const auto restart = [this] {
-        shown_ = shownRows();
+        arrangement_.rearrange();
         placed_ = false;
         endResetModel();
     };
@@ -26,26 +26,29 @@ RowView::RowView(RowModel& rows, QObject* parent) : QAbstractProxyModel(parent),
     connect(&rows, &QAbstractItemModel::rowsRemoved, this, restart);
     connect(&rows, &QAbstractItemModel::layoutAboutToBeChanged, this, &RowView::beginResetModel);
     connect(&rows, &QAbstractItemModel::layoutChanged, this, restart);
-    shown_ = shownRows();
+    arrangement_.rearrange();
     placed_ = false;
 }
 
 void RowView::setFilterWords(const QString& typed) {
-    filter_ = RowFilter(units(typed));
-    relayout();
+    Arrangement arrangement = arrangement_.arrangement();
+    arrangement.filter = RowFilter(units(typed));
+    rearranged(std::move(arrangement));
 }
 
 void RowView::setMergeRepeats(bool merge) {
-    if (merge == merge_) return;
-    merge_ = merge;
-    relayout();
+    if (merge == mergesRepeats()) return;
+    Arrangement arrangement = arrangement_.arrangement();
+    arrangement.merge = merge;
+    rearranged(std::move(arrangement));
 }
 
 void RowView::orderBy(int column, Qt::SortOrder order) {
-    column_ = column >= 0 && column < rows_.columnCount() ? column : -1;
-    keySlot_ = rows_.keySlot(column_);
-    order_ = order;
-    relayout();
+    Arrangement arrangement = arrangement_.arrangement();
+    arrangement.column = column >= 0 && column < rows_.columnCount() ? column : -1;
+    arrangement.kind = rows_.kind(arrangement.column);
+    arrangement.descending = order == Qt::DescendingOrder;
+    rearranged(std::move(arrangement));
 }
 
 void RowView::sort(int column, Qt::SortOrder order) {
@@ -54,7 +57,7 @@ void RowView::sort(int column, Qt::SortOrder order) {
 
 int RowView::modelRow(int viewRow) const {
     if (viewRow < 0 || viewRow >= rowCount()) return -1;
-    return shown_[static_cast<std::size_t>(viewRow)];
+    return arrangement_.shown()[static_cast<std::size_t>(viewRow)];
 }
 
 QModelIndex RowView::index(int row, int column, const QModelIndex& parent) const {
@@ -69,7 +72,7 @@ QModelIndex RowView::parent(const QModelIndex&) const {
 }
 
 int RowView::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+    return parent.isValid() ? 0 : static_cast<int>(arrangement_.shown().size());
 }
 
 int RowView::columnCount(const QModelIndex& parent) const {
@@ -77,7 +80,7 @@ int RowView::columnCount(const QModelIndex& parent) const {
 }
 
 bool RowView::hasChildren(const QModelIndex& parent) const {
-    return !parent.isValid() && !shown_.empty();
+    return !parent.isValid() && !arrangement_.shown().empty();
 }
 
 // The captions stay whether or not any row is shown.
@@ -99,65 +102,41 @@ QModelIndex RowView::mapFromSource(const QModelIndex& sourceIndex) const {
 
 void RowView::placeAll() const {
     place_.assign(static_cast<std::size_t>(rows_.rowCount()), -1);
-    for (std::size_t viewRow = 0; viewRow < shown_.size(); ++viewRow) {
-        place_[static_cast<std::size_t>(shown_[viewRow])] = static_cast<int>(viewRow);
+    const std::vector<int>& shown = arrangement_.shown();
+    for (std::size_t viewRow = 0; viewRow < shown.size(); ++viewRow) {
+        place_[static_cast<std::size_t>(shown[viewRow])] = static_cast<int>(viewRow);
     }
     placed_ = true;
 }
 
-bool RowView::keeps(int row) {
-    if (!matches(row)) return false;
-    if (merge_ && rows_.repeatsLink(row)) {
-        ++merged_;
-        return false;
-    }
-    return true;
-}
-
-bool RowView::matches(int row) const {
-    if (filter_.empty()) return true;
+std::span<const std::u16string_view> RowView::ModelRows::cells(int row) const {
     const QStringList& cells = rows_.cells(row);
-    constexpr std::size_t kMostColumns = 32;
-    std::array<std::u16string_view, kMostColumns> views;
-    const std::size_t count = std::min(kMostColumns, static_cast<std::size_t>(cells.size()));
-    for (std::size_t c = 0; c < count; ++c) views[c] = units(cells[static_cast<qsizetype>(c)]);
-    return filter_.matches(std::span(views.data(), count));
+    cells_.clear();
+    for (const QString& text : cells) cells_.push_back(units(text));
+    return cells_;
 }
 
-// Whether model row `left` is shown before `right` in the chosen order: by the
-// column's value, those without one last whichever the direction, and rows of
-// equal value in the order they came.
-bool RowView::before(int left, int right) const {
-    const bool descending = order_ == Qt::DescendingOrder;
-    const int order = keySlot_ >= 0 ? compareKeys(rows_.keyAt(left, keySlot_),
-                                                  rows_.keyAt(right, keySlot_), descending)
-                                    : compareTexts(units(rows_.cells(left)[column_]),
-                                                   units(rows_.cells(right)[column_]), descending);
-    return order != 0 ? order < 0 : left < right;
+std::u16string_view RowView::ModelRows::cell(int row, int column) const {
+    return units(rows_.cells(row)[column]);
 }
 
-std::vector<int> RowView::shownRows() {
-    merged_ = 0;
-    std::vector<int> shown;
-    const int count = rows_.rowCount();
-    shown.reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        if (keeps(row)) shown.push_back(row);
-    }
-    if (column_ >= 0) {
-        std::sort(shown.begin(), shown.end(), [this](int a, int b) { return before(a, b); });
-    }
-    return shown;
+double RowView::ModelRows::key(int row, int column) const {
+    return rows_.keyAt(row, rows_.keySlot(column));
 }
 
-void RowView::relayout() {
+void RowView::rearranged(Arrangement arrangement) {
+    relayout([&] { arrangement_.arrange(std::move(arrangement)); });
+}
+
+template <typename Work>
+void RowView::relayout(Work&& work) {
     emit layoutAboutToBeChanged();
     // What the selection and the current row stand for, in the model.
     const QModelIndexList from = persistentIndexList();
     QModelIndexList sources;
     sources.reserve(from.size());
     for (const QModelIndex& index : from) sources.append(mapToSource(index));
-    shown_ = shownRows();
+    work();
     placeAll();
     QModelIndexList to;
     to.reserve(from.size());
@@ -166,42 +145,41 @@ void RowView::relayout() {
     emit layoutChanged();
 }
 
-// Rows `first` to `last` came at the end of the model: those kept go at the end of
-// the shown rows, or with an order chosen each where it belongs, in runs of rows
-// that land together.
+// Rows `first` to `last` came at the end of the model. To a view the kept ones
+// come at its end; with an order the rows from the first new one's place on then
+// change their cells.
 void RowView::rowsCame(int first, int last) {
-    std::vector<int> kept;
-    for (int row = first; row <= last; ++row) {
-        if (keeps(row)) kept.push_back(row);
-    }
     placed_ = false;
+    std::vector<int> kept = arrangement_.keptOf(first, last);
     if (kept.empty()) return;
-    if (column_ < 0) {
-        const int at = rowCount();
-        beginInsertRows({}, at, at + static_cast<int>(kept.size()) - 1);
-        shown_.insert(shown_.end(), kept.begin(), kept.end());
-        endInsertRows();
-        return;
+    const int before = rowCount();
+    beginInsertRows({}, before, before + static_cast<int>(kept.size()) - 1);
+    const std::vector<int> places = arrangement_.place(std::move(kept));
+    endInsertRows();
+    if (places.front() >= before) return;
+    followPlaces(places);
+    emit dataChanged(index(places.front(), 0), index(before - 1, columnCount() - 1),
+                     {Qt::DisplayRole});
+    emit rowsPlacedAmong(places);
+}
+
+void RowView::followPlaces(const std::vector<int>& places) {
+    const QModelIndexList from = persistentIndexList();
+    if (from.isEmpty()) return;
+    // The new rows' places before them: place k of the new rows had k new rows
+    // before it.
+    std::vector<int> among(places.size());
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        among[k] = places[k] - static_cast<int>(k);
     }
-    const auto order = [this](int a, int b) { return before(a, b); };
-    std::sort(kept.begin(), kept.end(), order);
-    // From the last run to the first, so the places found stay right.
-    std::vector<std::pair<std::size_t, std::size_t>> runs;  // place, first kept row
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-        const auto place = static_cast<std::size_t>(
-            std::upper_bound(shown_.begin(), shown_.end(), kept[k], order) - shown_.begin());
-        if (runs.empty() || runs.back().first != place) runs.emplace_back(place, k);
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from) {
+        const auto moved =
+            std::upper_bound(among.begin(), among.end(), index.row()) - among.begin();
+        to.append(createIndex(index.row() + static_cast<int>(moved), index.column()));
     }
-    for (std::size_t r = runs.size(); r-- > 0;) {
-        const std::size_t place = runs[r].first;
-        const std::size_t begin = runs[r].second;
-        const std::size_t end = r + 1 < runs.size() ? runs[r + 1].second : kept.size();
-        beginInsertRows({}, static_cast<int>(place), static_cast<int>(place + end - begin) - 1);
-        shown_.insert(shown_.begin() + static_cast<std::ptrdiff_t>(place),
-                      kept.begin() + static_cast<std::ptrdiff_t>(begin),
-                      kept.begin() + static_cast<std::ptrdiff_t>(end));
-        endInsertRows();
-    }
+    changePersistentIndexList(from, to);
 }
 
 // A changed cell may change whether its row is kept, where it goes, and (a link)
@@ -209,8 +187,9 @@ void RowView::rowsCame(int first, int last) {
 // worked out again; else the rows shown are the model's, one for one.
 void RowView::cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles) {
-    if (!filter_.empty() || merge_ || column_ >= 0) {
-        relayout();
+    const Arrangement& arrangement = arrangement_.arrangement();
+    if (!arrangement.filter.empty() || arrangement.merge || arrangement_.ordered()) {
+        relayout([this] { arrangement_.rearrange(); });
         return;
     }
     emit dataChanged(index(topLeft.row(), topLeft.column()),
