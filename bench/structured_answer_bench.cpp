@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/heap_tuning.h"
+#include "base/heap_tuning.h"
 #include "sources/answer_rows.h"
 #include "sources/source_catalog.h"
 

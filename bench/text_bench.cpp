@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/heap_tuning.h"
+#include "base/heap_tuning.h"
 #include "web/escape_decoding.h"
 #include "web/html_to_text.h"
 #include "web/text_cut.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ini_file_text.h"
+#include "base/ini_file_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/write_failures.h"
+#include "base/write_failures.h"
 #include "web/code_page.h"
 
 namespace orvanix {

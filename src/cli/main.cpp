@@ -6,9 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/file_locations.h"
-#include "app/heap_tuning.h"
-#include "app/process_state.h"
+#include "base/file_locations.h"
+#include "base/heap_tuning.h"
+#include "base/process_state.h"
 #include "cli/search_command.h"
 #include "cli/sources_command.h"
 #include "search/search_tabs.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/ini_file_text.h"
-#include "app/whole_file.h"
-#include "app/write_failures.h"
+#include "base/ini_file_text.h"
+#include "base/whole_file.h"
+#include "base/write_failures.h"
 
 namespace orvanix {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 #include "search/magnet_sources.h"
 #include "search/mode_search.h"
 #include "search/netdisk_search.h"

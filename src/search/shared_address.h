@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/process_state.h"
+#include "base/process_state.h"
 
 namespace orvanix {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 
 namespace orvanix {
 

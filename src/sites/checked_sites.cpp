@@ -7,8 +7,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/file_locations.h"
-#include "app/write_failures.h"
+#include "base/file_locations.h"
+#include "base/write_failures.h"
 #include "web/text_split.h"
 
 namespace orvanix {

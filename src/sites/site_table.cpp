@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/process_state.h"
-#include "app/write_failures.h"
+#include "base/process_state.h"
+#include "base/write_failures.h"
 #include "sites/sqlite_handle.h"
 #include "web/code_page.h"
 

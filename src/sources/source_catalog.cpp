@@ -6,7 +6,7 @@
 #include <iostream>
 #include <mutex>
 
-#include "app/file_locations.h"
+#include "base/file_locations.h"
 #include "sources/definition_loader.h"
 #include "sources/shipped_sources.h"
 

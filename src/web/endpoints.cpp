@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/file_locations.h"
+#include "base/file_locations.h"
 #include "web/ascii.h"
 #include "web/ini_section.h"
 

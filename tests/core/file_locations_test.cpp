@@ -1,4 +1,4 @@
-#include "app/file_locations.h"
+#include "base/file_locations.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/write_failures.h"
+#include "base/write_failures.h"
 #include "support/temp_dir.h"
 
 namespace orvanix::test {

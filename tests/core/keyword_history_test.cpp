@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "app/settings_keys.h"
-#include "app/whole_file.h"
-#include "app/write_failures.h"
+#include "base/settings_keys.h"
+#include "base/whole_file.h"
+#include "base/write_failures.h"
 #include "search/keyword_history.h"
 #include "support/temp_dir.h"
 

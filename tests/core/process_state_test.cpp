@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/process_state.h"
+#include "base/process_state.h"
 
 namespace orvanix {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/whole_file.h"
+#include "base/whole_file.h"
 #include "search/row_export.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/write_failures.h"
+#include "base/write_failures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "site_list_fixture.h"
 #include "sites/centred_position.h"
 #include "sites/gui/add_site_dialog.h"

@@ -9,12 +9,12 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "app/file_locations.h"
 #include "app/gui/event_map.h"
 #include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
 #include "app/gui/row_view.h"
-#include "app/process_state.h"
+#include "base/file_locations.h"
+#include "base/process_state.h"
 #include "fake_shell.h"
 #include "search/gui/search_control.h"
 #include "search/search_tabs.h"

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/file_locations.h"
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
-#include "app/process_state.h"
-#include "app/whole_file.h"
+#include "base/file_locations.h"
+#include "base/process_state.h"
+#include "base/whole_file.h"
 #include "fake_shell.h"
 #include "search/gui/keyword_completion.h"
 #include "search/gui/search_control.h"

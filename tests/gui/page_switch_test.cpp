@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/gui/feedback_page.h"
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 #include "settings_fixture.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"

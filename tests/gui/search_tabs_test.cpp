@@ -10,7 +10,7 @@
 
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
-#include "app/process_state.h"
+#include "base/process_state.h"
 #include "search/gui/row_menu.h"
 #include "search/search_tabs.h"
 

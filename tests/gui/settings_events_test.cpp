@@ -4,7 +4,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 #include "search/tab_settings.h"
 #include "settings_fixture.h"
 

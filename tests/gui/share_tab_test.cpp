@@ -9,7 +9,7 @@
 
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
-#include "app/process_state.h"
+#include "base/process_state.h"
 #include "fake_shell.h"
 #include "list_cells.h"
 #include "search/gui/row_menu.h"

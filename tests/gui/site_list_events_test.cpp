@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "site_list_fixture.h"
 
 namespace orvanix::test {

@@ -7,7 +7,7 @@
 
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
-#include "app/process_state.h"
+#include "base/process_state.h"
 #include "fake_messages.h"
 #include "fake_shell.h"
 #include "sites/gui/message_port.h"

@@ -9,7 +9,7 @@
 
 #include "app/gui/app_services.h"
 #include "app/gui/startup.h"
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 #include "search/tab_settings.h"
 #include "settings_fixture.h"
 #include "support/fixture_server.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/file_locations.h"
+#include "base/file_locations.h"
 
 namespace orvanix::test {
 

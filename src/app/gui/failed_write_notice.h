@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/write_failures.h"
+#include "base/write_failures.h"
 
 namespace orvanix {
 

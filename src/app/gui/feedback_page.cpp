@@ -8,12 +8,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/file_locations.h"
 #include "app/gui/feedback_view_interface.h"
 #include "app/gui/main_window.h"
-#include "app/process_state.h"
-#include "app/settings.h"
-#include "app/settings_conversion.h"
+#include "base/file_locations.h"
+#include "base/process_state.h"
+#include "base/settings.h"
+#include "base/settings_conversion.h"
 #include "web/endpoints.h"
 
 namespace orvanix {

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/file_locations.h"
 #include "app/gui/event_map.h"
 #include "app/gui/failed_write_notice.h"
 #include "app/gui/feedback_page.h"
@@ -10,8 +9,9 @@
 #include "app/gui/main_window.h"
 #include "app/gui/qt_translations.h"
 #include "app/gui/startup.h"
-#include "app/heap_tuning.h"
-#include "app/process_state.h"
+#include "base/file_locations.h"
+#include "base/heap_tuning.h"
+#include "base/process_state.h"
 
 int main(int argc, char** argv) {
     using namespace orvanix;

@@ -5,7 +5,7 @@
 #include "app/gui/feedback_page.h"
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
 #include "sites/gui/site_list.h"

@@ -6,7 +6,7 @@
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "search/tab_settings.h"
 
 namespace orvanix {

@@ -1,12 +1,12 @@
 #include <QComboBox>
 
-#include "app/file_locations.h"
 #include "app/gui/app_services.h"
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
-#include "app/process_state.h"
 #include "app/restart.h"
-#include "app/settings.h"
+#include "base/file_locations.h"
+#include "base/process_state.h"
+#include "base/settings.h"
 
 namespace orvanix {
 

@@ -4,14 +4,14 @@
 #include <QSignalBlocker>
 #include <future>
 
-#include "app/file_locations.h"
 #include "app/gui/main_window.h"
 #include "app/gui/skin_style.h"
 #include "app/gui/startup_restore.h"
 #include "app/gui/version_check_worker.h"
-#include "app/process_state.h"
-#include "app/settings.h"
-#include "app/settings_conversion.h"
+#include "base/file_locations.h"
+#include "base/process_state.h"
+#include "base/settings.h"
+#include "base/settings_conversion.h"
 
 namespace orvanix {
 

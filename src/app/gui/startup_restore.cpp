@@ -8,14 +8,14 @@
 #include <system_error>
 #include <thread>
 
-#include "app/file_locations.h"
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
-#include "app/process_state.h"
-#include "app/settings.h"
-#include "app/settings_conversion.h"
+#include "base/file_locations.h"
+#include "base/process_state.h"
+#include "base/settings.h"
+#include "base/settings_conversion.h"
 #include "search/gui/source_items.h"
 #include "search/tab_settings.h"
 #include "sources/source_catalog.h"

@@ -9,8 +9,8 @@
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
-#include "app/process_state.h"
 #include "app/version_check.h"
+#include "base/process_state.h"
 
 namespace orvanix {
 

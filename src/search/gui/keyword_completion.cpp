@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QStringListModel>
 
-#include "app/file_locations.h"
 #include "app/gui/gbk_qstring.h"
 #include "app/gui/main_window.h"
+#include "base/file_locations.h"
 #include "search/keyword_history.h"
 #include "search/search_tabs.h"
 

@@ -6,7 +6,7 @@
 #include "app/gui/app_services.h"
 #include "app/gui/main_window.h"
 #include "app/gui/report_list.h"
-#include "app/whole_file.h"
+#include "base/whole_file.h"
 #include "search/row_export.h"
 
 namespace orvanix {

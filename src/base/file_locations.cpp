@@ -1,4 +1,4 @@
-#include "app/file_locations.h"
+#include "base/file_locations.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <system_error>
 
-#include "app/write_failures.h"
+#include "base/write_failures.h"
 
 namespace orvanix {
 

@@ -1,7 +1,7 @@
-#include "app/settings.h"
+#include "base/settings.h"
 
-#include "app/ini_file.h"
-#include "app/process_state.h"
+#include "base/ini_file.h"
+#include "base/process_state.h"
 
 namespace orvanix {
 

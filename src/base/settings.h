@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings_keys.h"
+#include "base/settings_keys.h"
 
 // The settings file config.ini at the process's settings path.
 namespace orvanix {

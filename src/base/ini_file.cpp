@@ -1,10 +1,10 @@
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include <mutex>
 
-#include "app/ini_file_text.h"
-#include "app/whole_file.h"
-#include "app/write_failures.h"
+#include "base/ini_file_text.h"
+#include "base/whole_file.h"
+#include "base/write_failures.h"
 
 namespace orvanix {
 

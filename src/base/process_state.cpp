@@ -1,4 +1,4 @@
-#include "app/process_state.h"
+#include "base/process_state.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "app/ini_file_text.h"
+#include "base/ini_file_text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/write_failures.h"
+#include "base/write_failures.h"
 
 #include <cstdio>
 #include <mutex>

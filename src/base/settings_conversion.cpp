@@ -1,4 +1,4 @@
-#include "app/settings_conversion.h"
+#include "base/settings_conversion.h"
 
 #include <charconv>
 #include <cmath>
