@@ -39,7 +39,8 @@ StructuredSource sourceReading(const std::string& records, const std::vector<std
                                const std::string& more = "") {
     std::string yaml = kHead + "records: {xml: " + yamlQuoted(records) + more + "}\ncolumns:\n";
     for (std::size_t i = 0; i < fields.size(); ++i)
-        yaml += "  - {column: " + std::to_string(i + 1) + ", field: " + yamlQuoted(fields[i]) + "}\n";
+        yaml +=
+            "  - {column: " + std::to_string(i + 1) + ", field: " + yamlQuoted(fields[i]) + "}\n";
     yaml += "  - {column: " + std::to_string(fields.size() + 1) + ", steps: [first_of: [" +
             yamlQuoted(fields.back()) + ", " + yamlQuoted(fields.front()) + "]]}\n";
     yaml += "  - {column: " + std::to_string(fields.size() + 2) + ", steps: [template: {text: " +
@@ -90,28 +91,32 @@ TEST(XmlStream, FieldFormsGiveWhatXPathGivesOverEveryKindOfText) {
     const std::string t = " xmlns:t=\"http://torznab.com/schemas/2015/feed\"";
     const Case cases[] = {
         {"plain",
-         "<rss" + t + "><channel><item id=\"7\"><title>A title</title><link>http://x/1</link>"
-         "<enclosure url=\"http://x/e\"/><enclosure url=\"magnet:?xt=1\"/>"
-         "<link>magnet:?xt=2</link><t:attr name=\"seeders\" value=\"12\"/>"
-         "<t:attr name=\"size\" value=\"1024\"/><t:attr name=\"a/b\" value=\"slash\"/></item>"
-         "<item><title>Second</title></item></channel></rss>",
+         "<rss" + t +
+             "><channel><item id=\"7\"><title>A title</title><link>http://x/1</link>"
+             "<enclosure url=\"http://x/e\"/><enclosure url=\"magnet:?xt=1\"/>"
+             "<link>magnet:?xt=2</link><t:attr name=\"seeders\" value=\"12\"/>"
+             "<t:attr name=\"size\" value=\"1024\"/><t:attr name=\"a/b\" value=\"slash\"/></item>"
+             "<item><title>Second</title></item></channel></rss>",
          2},
         {"cdata, references and entities",
-         "<rss" + t + "><channel><item><title>A <![CDATA[b & <c>]]> d &amp; &lt;e&gt; &#38; "
-         "&#x4E2D;&#25991; \xF0\x9F\x98\x80</title>"
-         "<enclosure url=\"http://x/?a=1&amp;b=2&#38;c=&lt;3&gt;\"/>"
-         "<t:attr name=\"size\" value=\"10&amp;20 \xE4\xB8\xAD\"/>"
-         "<t:attr name=\"seeders\" value=\"&amp;#38;\"/></item></channel></rss>",
+         "<rss" + t +
+             "><channel><item><title>A <![CDATA[b & <c>]]> d &amp; &lt;e&gt; &#38; "
+             "&#x4E2D;&#25991; \xF0\x9F\x98\x80</title>"
+             "<enclosure url=\"http://x/?a=1&amp;b=2&#38;c=&lt;3&gt;\"/>"
+             "<t:attr name=\"size\" value=\"10&amp;20 \xE4\xB8\xAD\"/>"
+             "<t:attr name=\"seeders\" value=\"&amp;#38;\"/></item></channel></rss>",
          1},
         {"line breaks and tabs in values and text",
-         "<rss" + t + ">\n<channel>\n<item>\n<title>\n  two\r\n  lines\t</title>\n"
-         "<enclosure url=\"a\n\tb\r\nc\"/>\n<t:attr name=\"size\" value=\" 1 \"/>\n</item>\n"
-         "</channel>\n</rss>\n",
+         "<rss" + t +
+             ">\n<channel>\n<item>\n<title>\n  two\r\n  lines\t</title>\n"
+             "<enclosure url=\"a\n\tb\r\nc\"/>\n<t:attr name=\"size\" value=\" 1 \"/>\n</item>\n"
+             "</channel>\n</rss>\n",
          1},
         {"text around comments, instructions and elements",
-         "<rss" + t + "><channel><item><title>a<!--c-->b<?pi x?>c<i>d</i>e</title>"
-         "<x><y z=\"1\">y <b>bold</b> text</y><y z=\"2\">second</y></x>"
-         "<x k=\"v\"><y>keyed</y></x></item></channel></rss>",
+         "<rss" + t +
+             "><channel><item><title>a<!--c-->b<?pi x?>c<i>d</i>e</title>"
+             "<x><y z=\"1\">y <b>bold</b> text</y><y z=\"2\">second</y></x>"
+             "<x k=\"v\"><y>keyed</y></x></item></channel></rss>",
          1},
         {"namespaces declared on the item, and another prefix for the same one",
          "<rss><channel><item xmlns:t=\"http://torznab.com/schemas/2015/feed\">"
@@ -119,19 +124,22 @@ TEST(XmlStream, FieldFormsGiveWhatXPathGivesOverEveryKindOfText) {
          "2015/feed\"><w:attr name=\"size\" value=\"2\"/></item></channel></rss>",
          2},
         {"a prefix the first item binds to another namespace",
-         "<rss" + t + "><channel><item xmlns:t=\"urn:other\"><t:attr name=\"size\" value=\"o\"/>"
-         "</item><item><t:attr name=\"size\" value=\"torznab\"/><t:attr>inner</t:attr></item>"
-         "</channel></rss>",
+         "<rss" + t +
+             "><channel><item xmlns:t=\"urn:other\"><t:attr name=\"size\" value=\"o\"/>"
+             "</item><item><t:attr name=\"size\" value=\"torznab\"/><t:attr>inner</t:attr></item>"
+             "</channel></rss>",
          2},
         {"the default namespace and a prefix not declared",
-         "<rss" + t + "><channel><item><title xmlns=\"urn:d\">in d</title><q:title>q</q:title>"
-         "<title>plain</title><link q:x=\"1\" xmlns:q=\"urn:q\">l</link></item>"
-         "<item xmlns=\"urn:d\"><title>not a record</title></item></channel></rss>",
+         "<rss" + t +
+             "><channel><item><title xmlns=\"urn:d\">in d</title><q:title>q</q:title>"
+             "<title>plain</title><link q:x=\"1\" xmlns:q=\"urn:q\">l</link></item>"
+             "<item xmlns=\"urn:d\"><title>not a record</title></item></channel></rss>",
          1},
         {"empty elements and missing fields",
-         "<rss" + t + "><channel><item><title/><link></link><enclosure/>"
-         "<t:attr name=\"size\"/><t:attr name=\"size\" value=\"\"/></item><item/>"
-         "</channel></rss>",
+         "<rss" + t +
+             "><channel><item><title/><link></link><enclosure/>"
+             "<t:attr name=\"size\"/><t:attr name=\"size\" value=\"\"/></item><item/>"
+             "</channel></rss>",
          2},
         {"DTD defaults are not taken, a defaulted namespace is",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE rss [\n<!ATTLIST item id CDATA \"dflt\">\n"
@@ -140,9 +148,19 @@ TEST(XmlStream, FieldFormsGiveWhatXPathGivesOverEveryKindOfText) {
          "<rss><channel><item><title>t</title><t:attr name=\"size\" value=\"5\"/>"
          "<enclosure url=\"  spaced   out  \"/></item></channel></rss>",
          1},
+        {"attributes the DTD gives by default are not there for fields",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE rss [\n<!ATTLIST enclosure url CDATA \"dflt\">\n"
+         "<!ATTLIST t:attr name CDATA \"size\">\n]>\n"
+         "<rss" +
+             t +
+             "><channel><item><enclosure/><enclosure url=\"written\"/>"
+             "<t:attr value=\"unnamed\"/><t:attr name=\"size\" value=\"named\"/></item>"
+             "</channel></rss>",
+         1},
         {"an entity the document does not declare, beside an external DTD",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE rss SYSTEM \"rss.dtd\">\n"
-         "<rss" + t + "><channel><item><title>a&foo;b</title></item></channel></rss>",
+         "<rss" +
+             t + "><channel><item><title>a&foo;b</title></item></channel></rss>",
          1},
         {"no records", "<rss" + t + "><channel><title>only</title></channel></rss>", 0},
         {"malformed", "<rss" + t + ">\n<channel>\n<item><title>x</title></item>\n<item>\n</rss>",
@@ -169,13 +187,17 @@ TEST(XmlStream, FieldFormsGiveWhatXPathGivesOverEveryKindOfText) {
               "A b & <c> d & <e> & \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80");
     EXPECT_EQ(escaped.rows[0][3], "http://x/?a=1&b=2&c=<3>");
     EXPECT_EQ(escaped.rows[0][7], "&#38;");
+    const AnswerRows defaults = readAnswer(source, cases[9].answer, "");
+    ASSERT_EQ(defaults.rows.size(), 1u);
+    EXPECT_EQ(defaults.rows[0][3], "written");
+    EXPECT_EQ(defaults.rows[0][6], "named");
     const AnswerRows mixed = readAnswer(source, cases[3].answer, "");
     ASSERT_EQ(mixed.rows.size(), 1u);
     EXPECT_EQ(mixed.rows[0][1], "abcde");
     EXPECT_EQ(mixed.rows[0][9], "y bold text");
     EXPECT_EQ(mixed.rows[0][10], "1");
     EXPECT_EQ(mixed.rows[0][11], "keyed");
-    EXPECT_EQ(readAnswer(source, cases[11].answer, "").failure, "XML 无效：第 5 行");
+    EXPECT_EQ(readAnswer(source, cases[12].answer, "").failure, "XML 无效：第 5 行");
 }
 
 TEST(XmlStream, RecordPathsOfMoreStepsFindOnlyWhatTheyName) {
@@ -204,8 +226,9 @@ TEST(XmlStream, RecordPathsOfMoreStepsFindOnlyWhatTheyName) {
 
 TEST(XmlStream, TheRefusalAnAnswerStatesIsItsFailure) {
     const std::string torznab = "<rss><channel><item><title>x</title></item></channel></rss>";
-    const std::string refused = "<?xml version=\"1.0\"?>\n<error code=\"100\" "
-                                "description=\"Incorrect &amp; wrong\"/>\n";
+    const std::string refused =
+        "<?xml version=\"1.0\"?>\n<error code=\"100\" "
+        "description=\"Incorrect &amp; wrong\"/>\n";
     const std::string refusals[] = {"/error/@description", "@description", "channel/error",
                                     "/rss/channel/item/@gone"};
     for (const std::string& refusal : refusals) {
@@ -217,8 +240,8 @@ TEST(XmlStream, TheRefusalAnAnswerStatesIsItsFailure) {
             readBothWays(source, answer, refusal + " over " + answer);
         }
     }
-    const StructuredSource source =
-        sourceReading("channel/item", {"title", "link"}, ", failure: {message: /error/@description}");
+    const StructuredSource source = sourceReading("channel/item", {"title", "link"},
+                                                  ", failure: {message: /error/@description}");
     EXPECT_EQ(readAnswer(source, refused, "").failure, "Incorrect & wrong");
     EXPECT_EQ(readAnswer(source, torznab, "").rows.size(), 1u);
 }
@@ -243,7 +266,8 @@ TEST(XmlStream, TorznabAnswersReadTheSameBothWays) {
         const std::string n = std::to_string(i);
         big += "<item><title>Release " + n + " 中文</title><link>https://x/dl/" + n +
                "?apikey=abc&amp;file=x</link><pubDate>Sat, 13 Jun 2020 18:26:55 +0000</pubDate>"
-               "<size>" + n + "000</size><enclosure url=\"https://x/" + n +
+               "<size>" +
+               n + "000</size><enclosure url=\"https://x/" + n +
                "\" length=\"1\"/><torznab:attr name=\"infohash\" value=\"" +
                std::string(40, static_cast<char>('a' + i % 6)) + "\"/></item>";
     }
@@ -255,12 +279,14 @@ TEST(XmlStream, TorznabAnswersReadTheSameBothWays) {
 // there, which then finds the answer cut off; the streaming reader stops alike.
 TEST(XmlStream, AHugeTextStopsBothReadersAlike) {
     const StructuredSource source = sourceReading("channel/item", {"title", "link"});
-    std::string answer = "<rss><channel><item><title>first</title><link>l</link></item><item>"
-                         "<title>";
+    std::string answer =
+        "<rss><channel><item><title>first</title><link>l</link></item><item>"
+        "<title>";
     // Text of other than ASCII reaches the tree in small pieces, each added to one node.
     for (int i = 0; i < 3500000; ++i) answer += "\xE4\xB8\xAD";
-    answer += "</title><link>never read</link></item><item><title>after</title></item>"
-              "</channel></rss>";
+    answer +=
+        "</title><link>never read</link></item><item><title>after</title></item>"
+        "</channel></rss>";
     const AnswerRows read = readBothWays(source, answer, "huge text");
     EXPECT_TRUE(read.rows.empty());
     EXPECT_TRUE(read.failure.starts_with("XML 无效")) << read.failure;
@@ -295,8 +321,10 @@ TEST(XmlStream, OnlyTheSimpleFormsAreStreamedAndTheRestStillRead) {
     const StructuredSource tree = sourceReading("channel/item", {"title", "normalize-space(link)"});
     EXPECT_FALSE(tree.xmlStream);
     const AnswerRows read =
-        readAnswer(tree, "<rss><channel><item><title>t</title><link> a  b </link></item>"
-                         "</channel></rss>", "");
+        readAnswer(tree,
+                   "<rss><channel><item><title>t</title><link> a  b </link></item>"
+                   "</channel></rss>",
+                   "");
     ASSERT_EQ(read.rows.size(), 1u);
     EXPECT_EQ(read.rows[0][2], "a b");
     EXPECT_FALSE(sourceOf(kHead + "records: {xml: [a/item, b/item]}\ncolumns: [{column: 1, "
