@@ -13,6 +13,7 @@
 #include "sources/answer_rows.h"
 #include "sources/direct_fields.h"
 #include "sources/xml_read_options.h"
+#include "sources/xml_simple_path.h"
 #include "sources/xml_stream_plan.h"
 #include "sources/xpath_check.h"
 
@@ -191,6 +192,10 @@ void initMarkupLibrary() {
 }
 
 std::optional<XPathProblem> xpathProblem(std::string_view expression) {
+    // The simple forms always compile. Checking them without XPath leaves libxml2
+    // untouched while the shipped definitions are read at start (its pages and
+    // set-up cost the window about a megabyte), until the first markup answer.
+    if (simpleXmlPath(expression)) return std::nullopt;
     initMarkupLibrary();
     quietThread();
     const Context context = quietContext(nullptr);

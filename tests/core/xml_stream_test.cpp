@@ -2,6 +2,7 @@
 // rows to the byte, the same failure, the same empty record path. Each answer is
 // read both ways (the streaming plan taken off a copy of the definition).
 #include <gtest/gtest.h>
+#include <libxml/xpath.h>
 
 #include <filesystem>
 
@@ -299,6 +300,10 @@ TEST(XmlStream, OnlyTheSimpleFormsAreStreamedAndTheRestStillRead) {
         {"p:a[@n='x']/@v", true},
         {"@id", true},
         {"/error/@description", true},
+        {"a-b.c_d/e.", true},
+        {"text", true},
+        {"xml:lang", true},
+        {"p:a[@n=\"it's\"]/q:b/@v[starts-with(., '[/]')]", true},
         {"link[starts-with(., 'magnet:')]", true},
         {"self::node()/title", false},
         {"//item", false},
@@ -315,8 +320,15 @@ TEST(XmlStream, OnlyTheSimpleFormsAreStreamedAndTheRestStillRead) {
         {"/@x", false},
         {"标题", false},
     };
-    for (const auto& [path, simple] : paths)
+    for (const auto& [path, simple] : paths) {
         EXPECT_EQ(simpleXmlPath(path).has_value(), simple) << path;
+        // Definitions are checked without XPath for the simple forms: each must compile.
+        if (!simple) continue;
+        xmlXPathCompExpr* compiled =
+            xmlXPathCompile(reinterpret_cast<const xmlChar*>(path.c_str()));
+        EXPECT_NE(compiled, nullptr) << path;
+        xmlXPathFreeCompExpr(compiled);
+    }
     // One field XPath alone reads: the whole definition is read through the tree.
     const StructuredSource tree = sourceReading("channel/item", {"title", "normalize-space(link)"});
     EXPECT_FALSE(tree.xmlStream);
