@@ -33,7 +33,7 @@ private:
     std::vector<XmlBoundPath> paths_;
     bool bound_ = false;
     std::size_t deepest_ = 0;
-    std::uint64_t live_ = 0;          // paths that can still find something
+    std::uint64_t live_ = 0;            // paths that can still find something
     std::vector<std::uint64_t> along_;  // per depth: paths matched down to it
     std::uint64_t done_ = 0;
     std::uint64_t open_ = 0;  // paths whose element is open, its text being taken

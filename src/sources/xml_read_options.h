@@ -10,9 +10,8 @@ namespace orvanix {
 
 // Nothing fetched from the network, no entity expanded, no DTD loaded, no report
 // printed; CDATA read as text.
-inline constexpr int kXmlReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                       XML_PARSE_NOWARNING | XML_PARSE_NOCDATA |
-                                       XML_PARSE_COMPACT;
+inline constexpr int kXmlReadOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                       XML_PARSE_NOCDATA | XML_PARSE_COMPACT;
 
 // The failure of an answer that is not well-formed XML, at the line the parser
 // stopped on.

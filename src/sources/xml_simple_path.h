@@ -12,8 +12,8 @@ namespace orvanix {
 // A child element by name, perhaps in a namespace by prefix, perhaps with one
 // attribute equality test: "torznab:attr[@name='size']".
 struct XmlNameStep {
-    std::string prefix;  // empty: no namespace
-    std::string name;    // empty: any element (the root, before a relative path)
+    std::string prefix;    // empty: no namespace
+    std::string name;      // empty: any element (the root, before a relative path)
     std::string testName;  // empty: no test
     std::string testValue;
 };
@@ -23,7 +23,7 @@ struct XmlNameStep {
 struct XmlSimplePath {
     bool absolute = false;  // from the document, else from the context element
     std::vector<XmlNameStep> steps;
-    std::string attribute;  // empty: the last element's text
+    std::string attribute;                  // empty: the last element's text
     std::optional<std::string> valueStart;  // the value must start with this
 };
 

@@ -19,8 +19,8 @@ namespace orvanix {
 struct XmlStartTag {
     const xmlChar* name = nullptr;  // local name, in the parser's dictionary
     const xmlChar* prefix = nullptr;
-    const xmlChar* uri = nullptr;  // the namespace the prefix stands for here
-    int attributeCount = 0;        // as written (the DTD's defaults are not taken)
+    const xmlChar* uri = nullptr;          // the namespace the prefix stands for here
+    int attributeCount = 0;                // as written (the DTD's defaults are not taken)
     const xmlChar** attributes = nullptr;  // five each: name, prefix, URI, value, end
 };
 

@@ -30,10 +30,9 @@ public:
         return plan_.fields.size() <= kMaxStreamFields;
     }
     bool add(const FieldTemplate& text) {
-        return std::all_of(text.parts.begin(), text.parts.end(),
-                           [this](const FieldTemplate::Part& part) {
-                               return !part.field || add(*part.field);
-                           });
+        return std::all_of(
+            text.parts.begin(), text.parts.end(),
+            [this](const FieldTemplate::Part& part) { return !part.field || add(*part.field); });
     }
     bool add(const FieldStep& step) {
         if (!add(step.text)) return false;

@@ -14,10 +14,10 @@
 namespace orvanix {
 
 struct XmlStreamPlan {
-    XmlSimplePath records;                // from the document
+    XmlSimplePath records;                 // from the document
     std::optional<XmlSimplePath> refusal;  // from the document
-    std::vector<std::string> fieldTexts;  // each field the columns read, once
-    std::vector<XmlSimplePath> fields;    // from the record, as fieldTexts
+    std::vector<std::string> fieldTexts;   // each field the columns read, once
+    std::vector<XmlSimplePath> fields;     // from the record, as fieldTexts
 };
 
 // At most this many fields are followed at once; a definition naming more is read

@@ -71,8 +71,8 @@ private:
 
 class StreamReader {
 public:
-    StreamReader(const StructuredSource& source, const XmlStreamPlan& plan,
-                 std::string_view label, xmlParserCtxt* parser)
+    StreamReader(const StructuredSource& source, const XmlStreamPlan& plan, std::string_view label,
+                 xmlParserCtxt* parser)
         : source_(source), plan_(plan), label_(label), parser_(parser), record_(plan, fields_) {}
 
     static void handlers(xmlSAXHandler& sax);
