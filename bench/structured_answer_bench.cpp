@@ -1,6 +1,7 @@
-// Torznab answers becoming rows through the shipped definition (XML parsing,
-// XPath per field, size and date steps, info hashes made links), at 100 items and
-// at 10,000 (about 10 MB); and a PanSou JSON answer of 10,000 records.
+// Torznab answers becoming rows through the shipped definition (XML read as it
+// streams, size and date steps, info hashes made links), at 100 items and at
+// 10,000 (about 10 MB); the same through the tree and XPath, as definitions with
+// other than simple paths are read; and a PanSou JSON answer of 10,000 records.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -68,15 +69,20 @@ std::string pansouAnswer(int records) {
     return answer + "]}}}";
 }
 
-void readShipped(benchmark::State& state, const char* id, const std::string& answer) {
+enum class Reader { asDefined, tree };
+
+void readShipped(benchmark::State& state, const char* id, const std::string& answer,
+                 Reader reader = Reader::asDefined) {
     const SourcePointer source = sourceCatalog()->find(id);
     if (!source || !source->structured) {
         state.SkipWithError("no such source");
         return;
     }
+    StructuredSource structured = *source->structured;
+    if (reader == Reader::tree) structured.xmlStream.reset();
     std::size_t rows = 0;
     for (auto _ : state) {
-        const AnswerRows read = readAnswer(*source->structured, answer, "");
+        const AnswerRows read = readAnswer(structured, answer, "");
         rows = read.rows.size();
         benchmark::DoNotOptimize(read.rows.data());
     }
@@ -95,6 +101,18 @@ void torznab10000(benchmark::State& state) {
     readShipped(state, "torznab", answer);
 }
 BENCHMARK(torznab10000)->Unit(benchmark::kMillisecond);
+
+void torznab100Tree(benchmark::State& state) {
+    static const std::string answer = torznabAnswer(100);
+    readShipped(state, "torznab", answer, Reader::tree);
+}
+BENCHMARK(torznab100Tree)->Unit(benchmark::kMillisecond);
+
+void torznab10000Tree(benchmark::State& state) {
+    static const std::string answer = torznabAnswer(10000);
+    readShipped(state, "torznab", answer, Reader::tree);
+}
+BENCHMARK(torznab10000Tree)->Unit(benchmark::kMillisecond);
 
 void pansou10000(benchmark::State& state) {
     static const std::string answer = pansouAnswer(10000);

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the answer of a JSON, an XML and an HTML source: nothing
 // may crash, hang or grow without bound; every row has the cells its columns name,
-// and an answer gives rows or a failure, never both.
+// and an answer gives rows or a failure, never both. XML sources are read as they
+// stream and through the tree, and both must give the same to the byte.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,18 @@ const orvanix::StructuredSource& xmlSource() {
     return source;
 }
 
+// Records deeper down, attributes of the record, child paths and attribute tests on
+// the way, a refusal read from the root.
+const orvanix::StructuredSource& deepXmlSource() {
+    static const orvanix::StructuredSource source = sourceOf(
+        "records: {xml: \"a/b[@k='v']/item\", failure: {message: \"@error\"}, max: 3}\n",
+        "  - {column: 1, field: \"@id\"}\n"
+        "  - {column: 2, field: \"x/y\"}\n"
+        "  - {column: 3, field: \"p:x[@n='1']/q:y/@z[starts-with(., 'm')]\"}\n"
+        "  - {column: 4, steps: [template: {text: \"{item/title}#{x/@y}\", when_empty: \"-\"}]}\n");
+    return source;
+}
+
 const orvanix::StructuredSource& htmlSource() {
     static const orvanix::StructuredSource source = sourceOf(
         "records: {xpath: \"//li\"}\n",
@@ -55,10 +68,22 @@ const orvanix::StructuredSource& htmlSource() {
     return source;
 }
 
-void readAs(const orvanix::StructuredSource& source, std::string_view answer) {
-    const orvanix::AnswerRows read = orvanix::readAnswer(source, answer, "label");
+orvanix::AnswerRows readAs(const orvanix::StructuredSource& source, std::string_view answer) {
+    orvanix::AnswerRows read = orvanix::readAnswer(source, answer, "label");
     check(read.failure.empty() || read.rows.empty());
     for (const std::vector<std::string>& row : read.rows) check(row.size() == 5);
+    return read;
+}
+
+void readBothWays(const orvanix::StructuredSource& source, std::string_view answer) {
+    check(source.xmlStream != nullptr);
+    orvanix::StructuredSource tree = source;
+    tree.xmlStream.reset();
+    const orvanix::AnswerRows streamed = readAs(source, answer);
+    const orvanix::AnswerRows built = readAs(tree, answer);
+    check(streamed.rows == built.rows);
+    check(streamed.failure == built.failure);
+    check(streamed.emptyPath == built.emptyPath);
 }
 
 }  // namespace
@@ -66,7 +91,8 @@ void readAs(const orvanix::StructuredSource& source, std::string_view answer) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view answer(reinterpret_cast<const char*>(data), size);
     readAs(jsonSource(), answer);
-    readAs(xmlSource(), answer);
+    readBothWays(xmlSource(), answer);
+    readBothWays(deepXmlSource(), answer);
     readAs(htmlSource(), answer);
     return 0;
 }

@@ -66,6 +66,22 @@ std::optional<std::string_view> singleText(const xmlNode* children) {
     return std::string_view(reinterpret_cast<const char*>(children->content));
 }
 
+// The element's attribute `name` in no namespace, as written: not a default the
+// DTD declares (xmlHasNsProp would give its declaration, which XPath does not see).
+const xmlAttr* writtenAttribute(const xmlNode* node, const std::string& name) {
+    for (const xmlAttr* attribute = node->properties; attribute != nullptr;
+         attribute = attribute->next) {
+        if (attribute->ns == nullptr && name == reinterpret_cast<const char*>(attribute->name))
+            return attribute;
+    }
+    return nullptr;
+}
+
+std::string attributeText(const xmlNode* node, const xmlAttr* attribute) {
+    if (const auto text = singleText(attribute->children)) return std::string(*text);
+    return textOf(xmlNodeListGetString(node->doc, attribute->children, 1));
+}
+
 // An element's text, or the value of its attribute `name` (nothing when it has
 // none), as the XPath's string value gives them.
 std::optional<std::string> valueOf(xmlNode* node, const std::string& attribute) {
@@ -73,19 +89,16 @@ std::optional<std::string> valueOf(xmlNode* node, const std::string& attribute) 
         if (const auto text = singleText(node->children)) return std::string(*text);
         return textOf(xmlNodeGetContent(node));
     }
-    const xmlAttr* found = xmlHasNsProp(node, xmlText(attribute), nullptr);
+    const xmlAttr* found = writtenAttribute(node, attribute);
     if (found == nullptr) return std::nullopt;
-    if (const auto text = singleText(found->children)) return std::string(*text);
-    return textOf(xmlGetNoNsProp(node, xmlText(attribute)));
+    return attributeText(node, found);
 }
 
 // Whether an element passes the field's attribute test (no test: every element).
 bool passesTest(xmlNode* node, const DirectField& field) {
     if (field.testName.empty()) return true;
-    const xmlAttr* found = xmlHasNsProp(node, xmlText(field.testName), nullptr);
-    if (found == nullptr) return false;
-    if (const auto text = singleText(found->children)) return *text == field.testValue;
-    return textOf(xmlGetNoNsProp(node, xmlText(field.testName))) == field.testValue;
+    const xmlAttr* found = writtenAttribute(node, field.testName);
+    return found != nullptr && attributeText(node, found) == field.testValue;
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include "sources/answer_rows.h"
 #include "sources/direct_fields.h"
+#include "sources/xml_read_options.h"
+#include "sources/xml_simple_path.h"
+#include "sources/xml_stream_plan.h"
 #include "sources/xpath_check.h"
 
 namespace orvanix {
@@ -139,12 +142,9 @@ Doc parsedXml(std::string_view answer, std::string& failure) {
         return nullptr;
     }
     Doc doc(xmlCtxtReadMemory(parser.get(), answer.data(), static_cast<int>(answer.size()), nullptr,
-                              nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                  XML_PARSE_NOCDATA | XML_PARSE_COMPACT));
+                              nullptr, kXmlReadOptions));
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
-        const int line = parser->lastError.line > 0 ? parser->lastError.line : 1;
-        failure = "XML 无效：第 " + std::to_string(line) + " 行";
+        failure = invalidXmlText(parser->lastError.line);
         return nullptr;
     }
     return doc;
@@ -192,6 +192,10 @@ void initMarkupLibrary() {
 }
 
 std::optional<XPathProblem> xpathProblem(std::string_view expression) {
+    // The simple forms always compile. Checking them without XPath leaves libxml2
+    // untouched while the shipped definitions are read at start (its pages and
+    // set-up cost the window about a megabyte), until the first markup answer.
+    if (simpleXmlPath(expression)) return std::nullopt;
     initMarkupLibrary();
     quietThread();
     const Context context = quietContext(nullptr);
@@ -214,6 +218,8 @@ AnswerRows readMarkupAnswer(const StructuredSource& source, std::string_view ans
         read.failure = "XML 带实体声明，不予读取";
         return read;
     }
+    // Most definitions read fields a streaming parser can follow: no tree is built.
+    if (xml && source.xmlStream) return readXmlStream(source, *source.xmlStream, answer, label);
     const Doc doc = xml ? parsedXml(answer, read.failure) : parsedHtml(answer, source.htmlIsUtf8);
     if (!doc) {
         if (read.failure.empty()) read.failure = "HTML 无法读取";

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "sources/definition_reader.h"
+#include "sources/xml_stream_plan.h"
 #include "sources/xpath_check.h"
 
 namespace orvanix {
@@ -339,6 +340,7 @@ bool DefinitionReader::readStructuredColumns(const YAML::Node& columns, SourceDe
         }
         structured.columns.push_back(std::move(column));
     }
+    structured.xmlStream = planXmlStream(structured);
     return true;
 }
 

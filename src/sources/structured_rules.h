@@ -15,6 +15,8 @@ namespace orvanix {
 
 enum class AnswerKind { json, xml, html };
 
+struct XmlStreamPlan;
+
 // A JSON path: member names and array indexes, "data.list[0].url".
 using JsonStep = std::variant<std::string, std::size_t>;
 using JsonPath = std::vector<JsonStep>;
@@ -76,6 +78,10 @@ struct StructuredSource {
     std::size_t maxRecords = 0;
     RefusalRule refusal;
     std::vector<StructuredColumn> columns;
+    // An XML answer's records and fields as a streaming parser follows them, when
+    // every path is of the simple forms (set when the definition is read); without
+    // it the answer is read through a tree and XPath.
+    std::shared_ptr<const XmlStreamPlan> xmlStream;
 };
 
 // One answer's rows, or why it gave none.
