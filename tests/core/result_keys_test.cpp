@@ -8,6 +8,7 @@
 
 #include "search/result_keys.h"
 #include "search/row_filter.h"
+#include "search/text_fold.h"
 
 namespace orvanix {
 namespace {
@@ -119,6 +120,39 @@ TEST(RowFilterTest, OnlyAsciiLettersIgnoreCase) {
     EXPECT_FALSE(containsFolded(u"Ä", u"ä"));
     EXPECT_FALSE(containsFolded(u"ab", u"abc"));
     EXPECT_TRUE(containsFolded(u"", u""));
+}
+
+// The first letter of a word is looked for eight units at a time, then one by one
+// in the last few units: a word is found wherever it starts and in whatever case
+// or width it is written, and a first letter alone is no match.
+TEST(RowFilterTest, WordsAreFoundAtEveryPlaceOfLongCells) {
+    const auto naive = [](std::u16string_view text, std::u16string_view word) {
+        for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+            std::size_t k = 0;
+            while (k < word.size() && foldedUnit(text[at + k]) == word[k]) ++k;
+            if (k == word.size()) return true;
+        }
+        return word.empty();
+    };
+    const std::u16string forms[] = {u"bunny", u"BUNNY", u"ＢＵＮＮＹ", u"bＵnNy", u"bunn"};
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (const std::u16string& form : forms) {
+            for (std::size_t at = 0; at + form.size() <= length; ++at) {
+                // Chinese around the word, and a near miss ("b" then not "unny") before it.
+                std::u16string text(length, u'中');
+                if (at >= 2) text.replace(0, 2, u"bu");
+                text.replace(at, form.size(), form);
+                EXPECT_EQ(containsFolded(text, u"bunny"), naive(text, u"bunny"))
+                    << "length " << length << " at " << at;
+                EXPECT_EQ(containsFolded(text, u"bunny"), form != u"bunn")
+                    << "length " << length << " at " << at;
+            }
+        }
+    }
+    // A word's first unit as the last unit of a long cell, and a word longer than the cell.
+    EXPECT_FALSE(containsFolded(std::u16string(17, u'x') + u"b", u"bu"));
+    EXPECT_TRUE(containsFolded(std::u16string(17, u'x') + u"Ｂ", u"b"));
+    EXPECT_FALSE(containsFolded(u"bunny", u"bunnyx"));
 }
 
 }  // namespace

@@ -174,6 +174,28 @@ TEST_F(ResultListTest, APageComingWhileOrderedGoesWhereTheOrderPutsIt) {
     EXPECT_EQ(l.currentRow(), 0);
 }
 
+// Rows placed inside a selected range keep the selection as the user made it: the
+// selected rows stay selected, the new ones among them do not join it, and the
+// current row stays on its row.
+TEST_F(ResultListTest, RowsLandingInsideASelectionAreNotSelected) {
+    magnetRows(kMagnets);
+    clickHeader(kMagnetTab, 2);  // 文件大小: "4", "2", "5", "1", "3"
+    clickRow(kMagnetTab, 0);
+    clickRow(kMagnetTab, 3, Qt::ShiftModifier);  // "4" to "1"
+    ReportList& l = list(kMagnetTab);
+    const std::vector<int> selected{3, 1, 4, 0};
+    ASSERT_EQ(l.selectedRows(), selected);
+    ASSERT_EQ(l.currentRow(), 0);
+
+    l.rows().appendRows({{"6", "a", "1 GB", "", ""},    // inside the selection
+                         {"7", "b", "1 KB", "", ""},    // before it
+                         {"8", "c", "5 GB", "", ""}});  // after it
+    EXPECT_EQ(shown(kMagnetTab, 0), QStringList({"7", "4", "2", "6", "5", "1", "8", "3"}));
+    EXPECT_EQ(l.selectedRows(), selected);
+    EXPECT_EQ(l.currentRow(), 0);
+    EXPECT_EQ(l.currentIndex().row(), 5);
+}
+
 TEST_F(ResultListTest, TheGoodsSalesAndPriceHeadersStillStartASearch) {
     // No worker: only what the window does at the click is looked at here.
     SearchControl::of(window)->setEngine(kShoppingTab, nullptr);
