@@ -13,6 +13,7 @@
 #include "base/process_state.h"
 #include "search/gui/row_menu.h"
 #include "search/search_tabs.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -41,16 +42,16 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
         EXPECT_EQ(window.tabs().tabText(tab.page), u(tab.title));
         QWidget* page = window.tabs().widget(tab.page);
         const TabControls& c = tab.controls;
-        auto* keyword = window.control<QLineEdit>(u(c.keywordBox));
+        auto* keyword = findControl<QLineEdit>(window, u(c.keywordBox));
         ASSERT_NE(keyword, nullptr);
         EXPECT_TRUE(page->isAncestorOf(keyword));
         for (const char* button : {c.startButton, c.stopButton}) {
-            auto* found = window.control<QPushButton>(u(button));
+            auto* found = findControl<QPushButton>(window, u(button));
             ASSERT_NE(found, nullptr) << button;
             EXPECT_TRUE(page->isAncestorOf(found)) << button;
         }
 
-        ReportList* list = window.control<ReportList>(u(c.resultList));
+        ReportList* list = findControl<ReportList>(window, u(c.resultList));
         ASSERT_NE(list, nullptr);
         QStringList captions;
         for (int i = 0; i < list->rows().columnCount(); ++i) {
@@ -61,18 +62,18 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
         EXPECT_EQ(captions, expected);
         EXPECT_LT(tab.linkColumn, list->rows().columnCount());
 
-        auto* count = window.control<QComboBox>(u(c.countCombo));
+        auto* count = findControl<QComboBox>(window, u(c.countCombo));
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(comboItems(count), texts(tab.countItems));
         if (c.modeCombo) {
-            auto* mode = window.control<QComboBox>(u(c.modeCombo));
+            auto* mode = findControl<QComboBox>(window, u(c.modeCombo));
             ASSERT_NE(mode, nullptr);
             EXPECT_EQ(comboItems(mode), texts(tab.modeItems));
         } else {
             EXPECT_TRUE(tab.modeItems.empty());
         }
         if (c.checkList) {
-            EXPECT_NE(window.control<QListWidget>(u(c.checkList)), nullptr);
+            EXPECT_NE(findControl<QListWidget>(window, u(c.checkList)), nullptr);
         }
 
         QMenu* menu = window.menu(u(tab.menu));
