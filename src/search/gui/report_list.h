@@ -44,8 +44,9 @@ public:
     // The model rows shown, in the order they are shown.
     std::vector<int> shownRows() const;
 
-    // Lets the list's owner take header clicks: a click `claim` returns true for
-    // does not order the rows here (the owner does what the header means).
+    // Lets the list's owner take header clicks: a click on a column `claim`
+    // returns true for leaves the order to the owner, which does what that header
+    // means. headerClicked follows every click all the same.
     void setHeaderClaim(std::function<bool(int column)> claim) { claim_ = std::move(claim); }
     // Orders the shown rows by a column (-1: as they came).
     void orderBy(int column, Qt::SortOrder order);
