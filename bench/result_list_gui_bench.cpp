@@ -24,13 +24,13 @@
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
 #include "app/gui/row_view.h"
+#include "search/gui/list_filter_bar.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_tabs.h"
 #include "support/beside_the_loop.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 namespace {
@@ -54,7 +54,7 @@ MainWindow& window() {
 }
 
 ReportList& magnetList() {
-    return window().reportList(QString::fromUtf8(searchTab(kMagnetTab).controls.resultList));
+    return *window().searchPages()[kMagnetTab].list;
 }
 
 QLineEdit& filterBox() {
@@ -125,7 +125,7 @@ const std::vector<RowCells>& searchRows() {
 // A worker lists `count` rows of the search from `first` on, page by page through
 // the window's GUI-thread requests, while the GUI thread serves them.
 void listRows(int first, int count) {
-    QtSearchPort port(window(), searchTab(kMagnetTab).controls, makeStopToken());
+    QtSearchPort port(window(), window().searchPages()[kMagnetTab], makeStopToken());
     runBesideTheLoop([&] {
         const auto& rows = searchRows();
         for (int at = first; at < first + count; at += kPageRows) {

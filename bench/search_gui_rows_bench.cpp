@@ -6,13 +6,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
+#include "base/gui/gui_call.h"
 #include "search/gui/paint_throttle.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_tabs.h"
 #include "support/beside_the_loop.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 namespace {
@@ -27,7 +27,7 @@ MainWindow& window() {
 }
 
 ReportList& netdiskList() {
-    return window().reportList(QString::fromUtf8(searchTab(kNetdiskTab).controls.resultList));
+    return *window().searchPages()[kNetdiskTab].list;
 }
 
 // One netdisk row as a search lists it.
@@ -54,12 +54,12 @@ void listPageCellByCell(ReportList& list) {
     const RowCells cells = netdiskRow();
     for (int r = 0; r < kPageRows; ++r) {
         const int row = callOnGui(QCoreApplication::instance(), [&] {
-            PaintThrottle::of(list).hold();
+            list.paintThrottle().hold();
             return list.rows().appendRow(QString::number(list.rows().rowCount() + 1));
         });
         for (int column = 5; column >= 1; --column) {
             callOnGui(QCoreApplication::instance(), [&] {
-                PaintThrottle::of(list).hold();
+                list.paintThrottle().hold();
                 list.rows().setCell(row, column, fromGbk(cells[static_cast<std::size_t>(column)]));
             });
         }
@@ -68,7 +68,7 @@ void listPageCellByCell(ReportList& list) {
 
 // A worker lists `rows` rows (whole pages) while the GUI thread serves its requests.
 void listRows(int rows, bool cellByCell = false) {
-    QtSearchPort port(window(), searchTab(kNetdiskTab).controls, makeStopToken());
+    QtSearchPort port(window(), window().searchPages()[kNetdiskTab], makeStopToken());
     runBesideTheLoop([&] {
         for (int i = 0; i < rows; i += kPageRows) {
             if (cellByCell) {

@@ -5,15 +5,23 @@
 
 namespace orvanix {
 
-std::vector<ControlSetting> keywordSettings() {
-    std::vector<ControlSetting> settings;
+std::vector<TabSetting> keywordTabSettings() {
+    std::vector<TabSetting> settings;
     for (const SearchTabInfo& tab : searchTabs()) {
-        settings.push_back({tab.controls.keywordBox, {tab.settingsSection, setting::kKeywordKey}});
+        settings.push_back({tab.page, Combo::Count, {tab.settingsSection, setting::kKeywordKey}});
     }
     return settings;
 }
 
-std::vector<ControlSetting> comboSettings() {
+std::vector<ControlSetting> keywordSettings() {
+    std::vector<ControlSetting> settings;
+    for (const TabSetting& entry : keywordTabSettings()) {
+        settings.push_back({searchTab(entry.tab).controls.keywordBox, entry.setting});
+    }
+    return settings;
+}
+
+std::vector<TabSetting> comboTabSettings() {
     // The restore sets the combos in this order, which is not the order of the tabs.
     struct Entry {
         int tab;
@@ -23,12 +31,23 @@ std::vector<ControlSetting> comboSettings() {
         {kNetdiskTab, Combo::Count}, {kMagnetTab, Combo::Count},   {kMagnetTab, Combo::Mode},
         {kShareTab, Combo::Count},   {kShoppingTab, Combo::Count}, {kShareTab, Combo::Mode},
     };
-    std::vector<ControlSetting> settings;
+    std::vector<TabSetting> settings;
     for (const Entry& entry : kOrder) {
         const SearchTabInfo& tab = searchTab(entry.tab);
         const bool count = entry.combo == Combo::Count;
-        settings.push_back({count ? tab.controls.countCombo : tab.controls.modeCombo,
+        settings.push_back({entry.tab,
+                            entry.combo,
                             {tab.settingsSection, count ? setting::kCountKey : setting::kModeKey}});
+    }
+    return settings;
+}
+
+std::vector<ControlSetting> comboSettings() {
+    std::vector<ControlSetting> settings;
+    for (const TabSetting& entry : comboTabSettings()) {
+        const TabControls& controls = searchTab(entry.tab).controls;
+        settings.push_back({entry.combo == Combo::Count ? controls.countCombo : controls.modeCombo,
+                            entry.setting});
     }
     return settings;
 }

@@ -10,10 +10,11 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
-#include "app/gui/report_panel.h"
+#include "search/gui/list_filter_bar.h"
+#include "search/gui/report_panel.h"
 #include "search/search_tabs.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(AccessibilityTest, TheStripSitsAboveEachListInTheListsRectangle) {
     for (int tab = 0; tab < kSearchTabs; ++tab) {
         SCOPED_TRACE(tab);
         window.tabs().setCurrentIndex(tab);
-        ReportList& list = window.reportList(u(searchTab(tab).controls.resultList));
+        ReportList& list = findReportList(window, u(searchTab(tab).controls.resultList));
         ListFilterBar& bar = list.filterBar();
         QWidget* panel = list.parentWidget();
         ASSERT_NE(panel, nullptr);
@@ -128,7 +129,7 @@ TEST_F(AccessibilityTest, ControlsAreNamedByTheirCaptions) {
         EXPECT_GE(count(found, role, u(name)), 1) << name;
     }
     EXPECT_EQ(count(found, QAccessible::EditableText, u("关键字")), kSearchTabs);
-    EXPECT_EQ(window.control<QWidget>(u("组合框_皮肤"))->accessibleName(), u("皮肤"));
+    EXPECT_EQ(findControl<QWidget>(window, u("组合框_皮肤"))->accessibleName(), u("皮肤"));
 }
 
 // Whatever takes the keyboard's focus has a name to be called by.

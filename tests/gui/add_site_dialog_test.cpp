@@ -6,6 +6,7 @@
 #include "site_list_fixture.h"
 #include "sites/centred_position.h"
 #include "sites/gui/add_site_dialog.h"
+#include "window_controls.h"
 
 namespace orvanix::test {
 namespace {
@@ -41,7 +42,7 @@ protected:
 };
 
 TEST_F(AddSiteDialogTest, OpensEmptyWithItsControls) {
-    QTest::mouseClick(window.control<QPushButton>(u("按钮_添加2")), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, u("按钮_添加2")), Qt::LeftButton);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->objectName(), u("添加窗口"));
     EXPECT_TRUE(dialog()->windowTitle().isEmpty());
@@ -102,7 +103,7 @@ TEST_F(AddSiteDialogTest, ConfirmAppendsExactlyAsTypedAndReloads) {
         {u("A"), u("a2.com")},  // a name that is already there
     };
     for (const auto& [name, address] : typed) {
-        openAddSiteDialog(window);
+        openAddSiteDialog(window.sitePanel());
         fill(name, address);
         clickOk();
         waitUntilClosed();
@@ -120,7 +121,7 @@ TEST_F(AddSiteDialogTest, ConfirmAppendsExactlyAsTypedAndReloads) {
 TEST_F(AddSiteDialogTest, MissingFieldIsRefusedAndTheDialogStays) {
     const std::string before = readBytes(table());
     const std::pair<const char*, const char*> cases[] = {{"", "a.com"}, {"X", ""}, {"", ""}};
-    openAddSiteDialog(window);
+    openAddSiteDialog(window.sitePanel());
     for (const auto& [name, address] : cases) {
         messages.shown.clear();
         fill(u(name), u(address));
@@ -134,7 +135,7 @@ TEST_F(AddSiteDialogTest, MissingFieldIsRefusedAndTheDialogStays) {
 }
 
 TEST_F(AddSiteDialogTest, EnterInTheAddressBoxAddsOnlyWithBothTexts) {
-    openAddSiteDialog(window);
+    openAddSiteDialog(window.sitePanel());
     fill(u(""), u("b.com"));
     QTest::keyClick(box("编辑框2"), Qt::Key_Return);
     QTest::keyClick(box("编辑框1"), Qt::Key_Return);
@@ -154,12 +155,12 @@ TEST_F(AddSiteDialogTest, EnterInTheAddressBoxAddsOnlyWithBothTexts) {
 
 TEST_F(AddSiteDialogTest, CancelAndCloseBoxWriteNothing) {
     const std::string before = readBytes(table());
-    openAddSiteDialog(window);
+    openAddSiteDialog(window.sitePanel());
     fill(u("C"), u("c.com"));
     QTest::mouseClick(dialog()->findChild<QPushButton*>(u("按钮_取消添加")), Qt::LeftButton);
     waitUntilClosed();
 
-    openAddSiteDialog(window);
+    openAddSiteDialog(window.sitePanel());
     EXPECT_TRUE(box("编辑框1")->text().isEmpty());  // each opening starts empty
     fill(u("C"), u("c.com"));
     dialog()->close();
@@ -168,13 +169,13 @@ TEST_F(AddSiteDialogTest, CancelAndCloseBoxWriteNothing) {
 }
 
 TEST_F(AddSiteDialogTest, OnlyOneDialogAtATime) {
-    AddSiteDialog& first = openAddSiteDialog(window);
-    EXPECT_EQ(&openAddSiteDialog(window), &first);
+    AddSiteDialog& first = openAddSiteDialog(window.sitePanel());
+    EXPECT_EQ(&openAddSiteDialog(window.sitePanel()), &first);
 }
 
 TEST_F(AddSiteDialogTest, TableThatCannotBeWrittenStillClosesQuietly) {
     writeBytes(table(), "not a database");
-    openAddSiteDialog(window);
+    openAddSiteDialog(window.sitePanel());
     fill(u("D"), u("d.com"));
     clickOk();
     waitUntilClosed();

@@ -15,6 +15,7 @@
 #include "support/fixture_server.h"
 #include "support/paths.h"
 #include "web/setting_values.h"
+#include "window_controls.h"
 
 namespace orvanix::test {
 namespace {
@@ -77,12 +78,12 @@ TEST_F(DataSources, BothShippedModesListRowsOnceTheirSettingsAreWritten) {
     EXPECT_EQ(shareModes->currentIndex(), 3);
 
     search("按钮_开始搜索_磁链搜索");
-    EXPECT_EQ(columnCells(window.reportList(u("超级列表框_磁链检索内容")).rows(), 1),
+    EXPECT_EQ(columnCells(findReportList(window, u("超级列表框_磁链检索内容")).rows(), 1),
               (QStringList{u("Release 1"), u("Release 2")}));
     search("按钮_开始搜索_百度网盘搜索");
-    EXPECT_EQ(columnCells(window.reportList(u("超级列表框_百度网盘检索内容")).rows(), 1),
+    EXPECT_EQ(columnCells(findReportList(window, u("超级列表框_百度网盘检索内容")).rows(), 1),
               (QStringList{u("速度与激情全集"), u("资料")}));
-    EXPECT_EQ(columnCells(window.reportList(u("超级列表框_百度网盘检索内容")).rows(), 4),
+    EXPECT_EQ(columnCells(findReportList(window, u("超级列表框_百度网盘检索内容")).rows(), 4),
               (QStringList{u("https://pan.baidu.com/s/1abc?pwd=1234"),
                            u("https://pan.baidu.com/s/1def?pwd=9")}));
 }

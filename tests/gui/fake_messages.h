@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "sites/gui/message_port.h"
+#include "base/gui/message_port.h"
 
 namespace orvanix::test {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/gui/shell_port.h"
+#include "base/gui/shell_port.h"
 
 namespace orvanix::test {
 

@@ -10,16 +10,17 @@
 #include <QTest>
 
 #include "app/gui/event_map.h"
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
 #include "app/gui/row_view.h"
 #include "base/file_locations.h"
 #include "base/process_state.h"
 #include "fake_shell.h"
+#include "search/gui/list_filter_bar.h"
 #include "search/gui/search_control.h"
 #include "search/search_tabs.h"
 #include "support/scoped_file_locations.h"
 #include "support/temp_dir.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -41,21 +42,24 @@ protected:
         window.setShell(std::make_unique<test::FakeShell>(shell));
         attachSearch(window, processState());
         // The start steps only: no worker goes to the network.
-        for (int tab = 0; tab < kSearchTabs; ++tab) SearchControl::of(window)->setEngine(tab, {});
+        for (int tab = 0; tab < kSearchTabs; ++tab)
+            window.searchPages().control->setEngine(tab, {});
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
     ~KeyboardTest() override {
-        for (int tab = 0; tab < kSearchTabs; ++tab) SearchControl::of(window)->stop(tab);
+        for (int tab = 0; tab < kSearchTabs; ++tab) window.searchPages().control->stop(tab);
     }
 
-    ReportList& list(int tab) { return window.reportList(u(searchTab(tab).controls.resultList)); }
+    ReportList& list(int tab) {
+        return findReportList(window, u(searchTab(tab).controls.resultList));
+    }
     QLineEdit& keywordBox(int tab) {
-        return *window.control<QLineEdit>(u(searchTab(tab).controls.keywordBox));
+        return *findControl<QLineEdit>(window, u(searchTab(tab).controls.keywordBox));
     }
     QPushButton& startButton(int tab) {
-        return *window.control<QPushButton>(u(searchTab(tab).controls.startButton));
+        return *findControl<QPushButton>(window, u(searchTab(tab).controls.startButton));
     }
     void showPage(int tab, QWidget* focus = nullptr) {
         // Back from a menu, which took the activation while it was open.
@@ -201,7 +205,7 @@ TEST_F(KeyboardTest, F5RunsThePagesLastSearchAgain) {
 
     keywordBox(kMagnetTab).setText("first");
     startButton(kMagnetTab).click();
-    SearchControl::of(window)->stop(kMagnetTab);
+    window.searchPages().control->stop(kMagnetTab);
     keywordBox(kMagnetTab).setText("typed since");
     showPage(kMagnetTab, &list(kMagnetTab));
     press(Qt::Key_F5);

@@ -21,6 +21,7 @@
 #include "search/search_tabs.h"
 #include "support/scoped_file_locations.h"
 #include "support/temp_dir.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -35,18 +36,19 @@ protected:
         window.setShell(std::make_unique<test::FakeShell>(shell));
         attachSearch(window, processState());
         // Only the start steps are looked at here: no worker goes to the network.
-        for (int tab = 0; tab < kSearchTabs; ++tab) SearchControl::of(window)->setEngine(tab, {});
+        for (int tab = 0; tab < kSearchTabs; ++tab)
+            window.searchPages().control->setEngine(tab, {});
     }
 
     QLineEdit& box(int tab) {
-        return *window.control<QLineEdit>(u(searchTab(tab).controls.keywordBox));
+        return *findControl<QLineEdit>(window, u(searchTab(tab).controls.keywordBox));
     }
     void search(int tab, const QString& keyword) {
         box(tab).setText(keyword);
-        window.control<QPushButton>(u(searchTab(tab).controls.startButton))->click();
-        SearchControl::of(window)->stop(tab);
+        findControl<QPushButton>(window, u(searchTab(tab).controls.startButton))->click();
+        window.searchPages().control->stop(tab);
     }
-    KeywordCompletion& history(int tab) { return *KeywordCompletion::of(box(tab)); }
+    KeywordCompletion& history(int tab) { return *window.searchPages()[tab].history; }
 
     test::TempDir dir;
     test::ScopedFileLocations files{dir.path()};
@@ -63,7 +65,7 @@ TEST_F(KeywordCompletionTest, EachTabOffersItsLastTwentyDistinctKeywordsNewestFi
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     box(kMagnetTab).setText("by enter");
     QCoreApplication::sendEvent(&box(kMagnetTab), &enter);
-    SearchControl::of(window)->stop(kMagnetTab);
+    window.searchPages().control->stop(kMagnetTab);
     EXPECT_EQ(history(kMagnetTab).keywords(), QStringList({"by enter", u("中文"), "b"}));
     EXPECT_EQ(history(kShareTab).keywords(), QStringList({"share"}));
     EXPECT_TRUE(history(kShoppingTab).keywords().isEmpty());
@@ -83,8 +85,7 @@ TEST_F(KeywordCompletionTest, EachTabOffersItsLastTwentyDistinctKeywordsNewestFi
     EXPECT_EQ(path, dir.path() + "/history.ini");
     MainWindow again;
     attachSearch(again, processState());
-    auto* magnetBox = again.control<QLineEdit>(u(searchTab(kMagnetTab).controls.keywordBox));
-    EXPECT_EQ(KeywordCompletion::of(*magnetBox)->keywords(), kept);
+    EXPECT_EQ(again.searchPages()[kMagnetTab].history->keywords(), kept);
 }
 
 TEST_F(KeywordCompletionTest, TheContextMenuClearsTheTabsHistoryOnly) {

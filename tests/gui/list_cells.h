@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "app/gui/report_list.h"
 #include "app/gui/row_view.h"
+#include "search/gui/report_list.h"
 
 namespace orvanix::test {
 

@@ -13,13 +13,13 @@
 
 #include "app/gui/app_services.h"
 #include "app/gui/event_map.h"
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
 #include "base/process_state.h"
 #include "fake_messages.h"
 #include "fake_shell.h"
 #include "list_cells.h"
 #include "search/bound_source.h"
+#include "search/gui/list_filter_bar.h"
 #include "search/gui/search_control.h"
 #include "search/magnet_sources.h"
 #include "search/mode_search.h"
@@ -28,6 +28,7 @@
 #include "support/fixture_server.h"
 #include "support/lossless_pages.h"
 #include "support/temp_dir.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -61,14 +62,14 @@ protected:
         ASSERT_TRUE(loaded.definition) << loaded.problem->text();
         const SourcePointer source = loaded.definition;
         const std::string host = server.hostAndPort();
-        SearchControl::of(window)->setEngine(kMagnetTab, [source, host] {
+        window.searchPages().control->setEngine(kMagnetTab, [source, host] {
             return std::make_unique<ModeSearch>(std::vector<BoundSource>{bindSource(source, host)});
         });
         window.tabs().setCurrentIndex(kMagnetTab);
-        window.control<QLineEdit>(u("编辑框_搜索的内容1"))->setText(u("电影"));
-        window.control<QComboBox>(u("组合框_模式"))->setCurrentIndex(0);
-        window.control<QComboBox>(u("组合框1"))->setCurrentIndex(0);
-        window.control<QPushButton>(u("按钮_开始搜索_磁链搜索"))->click();
+        findControl<QLineEdit>(window, u("编辑框_搜索的内容1"))->setText(u("电影"));
+        findControl<QComboBox>(window, u("组合框_模式"))->setCurrentIndex(0);
+        findControl<QComboBox>(window, u("组合框1"))->setCurrentIndex(0);
+        findControl<QPushButton>(window, u("按钮_开始搜索_磁链搜索"))->click();
         ASSERT_TRUE(QTest::qWaitFor(
             [this] {
                 return window.statusBar().part(1) == u("搜索完成") &&
@@ -76,7 +77,7 @@ protected:
             },
             10000));
     }
-    ReportList& list() { return window.reportList(u("超级列表框_磁链检索内容")); }
+    ReportList& list() { return findReportList(window, u("超级列表框_磁链检索内容")); }
     QStringList shownNames() {
         QStringList cells;
         RowView& view = list().view();

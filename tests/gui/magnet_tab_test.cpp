@@ -24,6 +24,7 @@
 #include "support/fixture_server.h"
 #include "support/paths.h"
 #include "web/endpoints.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -47,7 +48,7 @@ protected:
         Endpoints table;
         table.setHost(Endpoint::magnetBt, bt.hostAndPort());
         table.setHost(Endpoint::magnetDht, dht.hostAndPort());
-        SearchControl::of(window)->setEngine(kMagnetTab, [table] {
+        window.searchPages().control->setEngine(kMagnetTab, [table] {
             return searchTab(kMagnetTab).makeEngine({table, {}});
         });
     }
@@ -60,9 +61,9 @@ protected:
 
     template <typename T>
     T* control(const char* name) {
-        return window.control<T>(u(name));
+        return findControl<T>(window, u(name));
     }
-    ReportList& list() { return window.reportList(u("超级列表框_磁链检索内容")); }
+    ReportList& list() { return findReportList(window, u("超级列表框_磁链检索内容")); }
     QString status(int part) { return window.statusBar().part(part); }
     QStringList column(int column) { return test::columnCells(list().rows(), column); }
     void trigger(const char* item) {
@@ -119,7 +120,7 @@ TEST_F(MagnetTabTest, SwitchingToDhtDuringTheBtRunListsBothSources) {
 }
 
 TEST_F(MagnetTabTest, TheProgressBarShowsPagesDoneOfPlannedUntilTheSearchEndsOrStops) {
-    QProgressBar* bar = window.control<QProgressBar>(u("搜索进度"));
+    QProgressBar* bar = findControl<QProgressBar>(window, u("搜索进度"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->accessibleName(), u("搜索进度"));
     EXPECT_FALSE(bar->isVisible());

@@ -13,6 +13,7 @@
 
 #include "app/gui/main_window.h"
 #include "fake_shell.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -25,7 +26,7 @@ class MainWindowTest : public testing::Test {
 protected:
     MainWindowTest() { window.setShell(std::make_unique<test::FakeShell>(shell)); }
 
-    QWidget* widget(const char* name) { return window.control<QWidget>(u(name)); }
+    QWidget* widget(const char* name) { return findControl<QWidget>(window, u(name)); }
 
     test::FakeShell::Log shell;
     MainWindow window;
@@ -141,7 +142,7 @@ TEST_F(MainWindowTest, CombosOfferTheirItems) {
         {"组合框3", {"44", "88", "132", "176", "220", "264"}},
     };
     for (const auto& [name, expected] : combos) {
-        auto* combo = window.control<QComboBox>(u(name));
+        auto* combo = findControl<QComboBox>(window, u(name));
         ASSERT_NE(combo, nullptr) << name;
         QStringList texts;
         for (int i = 0; i < combo->count(); ++i) texts.append(combo->itemText(i));
@@ -162,7 +163,7 @@ TEST_F(MainWindowTest, ReportListsHaveTheirColumns) {
           u("商品地址"), u("图片地址")}},
     };
     for (const auto& [name, expected] : lists) {
-        RowModel& rows = window.reportList(u(name)).rows();
+        RowModel& rows = findReportList(window, u(name)).rows();
         QStringList captions;
         for (int i = 0; i < rows.columnCount(); ++i)
             captions.append(rows.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());
@@ -177,7 +178,7 @@ TEST_F(MainWindowTest, StatusBarPartsHaveTheirWidthsAndStartTexts) {
         {50, "0"},      {40, "说明："}, {700, "绿色无毒 永久免费 欢迎使用！"}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(window.statusBar().part(i), u(parts[i].second)) << i;
-        auto* label = window.control<QLabel>(QStringLiteral("状态条1_%1").arg(i));
+        auto* label = findControl<QLabel>(window, QStringLiteral("状态条1_%1").arg(i));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->width(), parts[i].first) << i;
     }
@@ -224,7 +225,7 @@ TEST_F(MainWindowTest, RightClickOnAnyPartOfAReportListOpensItsMenuBesideThePoin
     };
     for (int i = 0; i < 4; ++i) {
         window.tabs().setCurrentIndex(i);
-        ReportList& list = window.reportList(u(lists[i].first));
+        ReportList& list = findReportList(window, u(lists[i].first));
         shell.pointer = QPoint(300 + i * 10, 200);
         // An empty part of the list: no row under the pointer.
         QTest::mouseClick(list.viewport(), Qt::RightButton, {}, QPoint(40, 300));
@@ -236,7 +237,7 @@ TEST_F(MainWindowTest, RightClickOnAnyPartOfAReportListOpensItsMenuBesideThePoin
 }
 
 TEST_F(MainWindowTest, ReportListModelAppendsAndClearsRows) {
-    RowModel& rows = window.reportList(u("超级列表框_检索内容")).rows();
+    RowModel& rows = findReportList(window, u("超级列表框_检索内容")).rows();
     const int row = rows.appendRow("1");
     rows.setCell(row, 1, u("电影.mkv"));
     rows.setCell(row, 9, "ignored");

@@ -14,6 +14,7 @@
 #include "support/fixture_server.h"
 #include "support/paths.h"
 #include "web/endpoints.h"
+#include "window_controls.h"
 
 namespace orvanix::test {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(PageSwitch, UnknownPageIsOnlySaved) {
 // search for the plugin, which this run directory does not have) waits until
 // the window is on screen.
 TEST_F(PageSwitch, FeedbackPageWaitsUntilTheWindowIsShown) {
-    auto* notice = window.control<QLabel>(u("反馈提示"));
+    auto* notice = findControl<QLabel>(window, u("反馈提示"));
     ASSERT_NE(notice, nullptr);
     window.hide();
     switchOnWorker(4);

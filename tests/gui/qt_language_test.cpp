@@ -15,11 +15,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
 #include "app/gui/qt_translations.h"
+#include "search/gui/list_filter_bar.h"
 #include "search/search_tabs.h"
 #include "support/temp_dir.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -142,8 +143,9 @@ TEST_F(QtLanguageTest, MessageBoxButtonsSpeakChinese) {
 TEST_F(QtLanguageTest, TextBoxEditMenuSpeaksChinese) {
     MainWindow window;
     window.show();
-    QLineEdit& box =
-        window.reportList(u(searchTab(kMagnetTab).controls.resultList)).filterBar().filterBox();
+    QLineEdit& box = findReportList(window, u(searchTab(kMagnetTab).controls.resultList))
+                         .filterBar()
+                         .filterBox();
     QStringList items;
     whenOpen([&](QWidget& open) {
         for (const QAction* action : open.actions()) {

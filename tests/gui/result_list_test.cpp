@@ -14,17 +14,18 @@
 
 #include "app/gui/app_services.h"
 #include "app/gui/event_map.h"
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
 #include "app/gui/row_view.h"
 #include "base/process_state.h"
 #include "base/whole_file.h"
 #include "fake_messages.h"
 #include "fake_shell.h"
+#include "search/gui/list_filter_bar.h"
 #include "search/gui/search_control.h"
 #include "search/row_export.h"
 #include "search/search_tabs.h"
 #include "support/temp_dir.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -43,7 +44,9 @@ protected:
         window.show();
     }
 
-    ReportList& list(int tab) { return window.reportList(u(searchTab(tab).controls.resultList)); }
+    ReportList& list(int tab) {
+        return findReportList(window, u(searchTab(tab).controls.resultList));
+    }
     // Magnet rows: number, name, size, date, link.
     void magnetRows(std::vector<QStringList> rows) {
         window.tabs().setCurrentIndex(kMagnetTab);
@@ -198,7 +201,7 @@ TEST_F(ResultListTest, RowsLandingInsideASelectionAreNotSelected) {
 
 TEST_F(ResultListTest, TheGoodsSalesAndPriceHeadersStillStartASearch) {
     // No worker: only what the window does at the click is looked at here.
-    SearchControl::of(window)->setEngine(kShoppingTab, nullptr);
+    window.searchPages().control->setEngine(kShoppingTab, nullptr);
     window.tabs().setCurrentIndex(kShoppingTab);
     ReportList& goods = list(kShoppingTab);
     goods.rows().appendRows({{"1", "b", "9", "30.5", u("1.2万人付款"), "", "", "http://g/1", ""},

@@ -17,8 +17,8 @@
 #include <mutex>
 
 #include "app/gui/event_map.h"
-#include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
+#include "base/gui/gui_call.h"
 #include "base/process_state.h"
 #include "fake_shell.h"
 #include "list_cells.h"
@@ -30,6 +30,7 @@
 #include "support/paths.h"
 #include "support/temp_dir.h"
 #include "web/code_page.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -83,7 +84,7 @@ protected:
     SearchControlTest() {
         window.setShell(std::make_unique<test::FakeShell>(shell));
         attachSearch(window, processState());
-        control = SearchControl::of(window);
+        control = window.searchPages().control;
 
         tablePath = dir.file("wp.edb");
 
@@ -130,7 +131,7 @@ protected:
     // The site table and page 0's check list: (name, address, ticked).
     void sites(std::initializer_list<std::tuple<const char*, const char*, bool>> entries) {
         std::vector<SiteRecord> records;
-        auto* list = window.control<QListWidget>(u("选择列表框_网盘资源"));
+        auto* list = findControl<QListWidget>(window, u("选择列表框_网盘资源"));
         list->clear();
         for (const auto& [name, address, ticked] : entries) {
             records.push_back({utf8ToGbk(name), address});
@@ -143,15 +144,17 @@ protected:
     }
 
     QLineEdit* keywordBox(int tab = kNetdiskTab) {
-        return window.control<QLineEdit>(u(searchTab(tab).controls.keywordBox));
+        return findControl<QLineEdit>(window, u(searchTab(tab).controls.keywordBox));
     }
     QPushButton* startButton(int tab) {
-        return window.control<QPushButton>(u(searchTab(tab).controls.startButton));
+        return findControl<QPushButton>(window, u(searchTab(tab).controls.startButton));
     }
     QPushButton* stopButton(int tab) {
-        return window.control<QPushButton>(u(searchTab(tab).controls.stopButton));
+        return findControl<QPushButton>(window, u(searchTab(tab).controls.stopButton));
     }
-    ReportList& list(int tab) { return window.reportList(u(searchTab(tab).controls.resultList)); }
+    ReportList& list(int tab) {
+        return findReportList(window, u(searchTab(tab).controls.resultList));
+    }
     QString status(int part) { return window.statusBar().part(part); }
     int rows(int tab = kNetdiskTab) { return list(tab).rows().rowCount(); }
     QStringList column(int tab, int column) { return test::columnCells(list(tab).rows(), column); }

@@ -1,18 +1,25 @@
 // Every search tab's description against the built window: the controls it names
-// exist with its captions and items, and every item of its menu is wired.
+// exist with its captions and items, every item of its menu is wired, and the
+// controls each page's builder hands back are the ones of those names.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
 #include "base/process_state.h"
+#include "search/gui/report_panel.h"
 #include "search/gui/row_menu.h"
 #include "search/search_tabs.h"
+#include "search/tab_settings.h"
+#include "sites/gui/site_list_state.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -41,16 +48,16 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
         EXPECT_EQ(window.tabs().tabText(tab.page), u(tab.title));
         QWidget* page = window.tabs().widget(tab.page);
         const TabControls& c = tab.controls;
-        auto* keyword = window.control<QLineEdit>(u(c.keywordBox));
+        auto* keyword = findControl<QLineEdit>(window, u(c.keywordBox));
         ASSERT_NE(keyword, nullptr);
         EXPECT_TRUE(page->isAncestorOf(keyword));
         for (const char* button : {c.startButton, c.stopButton}) {
-            auto* found = window.control<QPushButton>(u(button));
+            auto* found = findControl<QPushButton>(window, u(button));
             ASSERT_NE(found, nullptr) << button;
             EXPECT_TRUE(page->isAncestorOf(found)) << button;
         }
 
-        ReportList* list = window.control<ReportList>(u(c.resultList));
+        ReportList* list = findControl<ReportList>(window, u(c.resultList));
         ASSERT_NE(list, nullptr);
         QStringList captions;
         for (int i = 0; i < list->rows().columnCount(); ++i) {
@@ -61,18 +68,18 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
         EXPECT_EQ(captions, expected);
         EXPECT_LT(tab.linkColumn, list->rows().columnCount());
 
-        auto* count = window.control<QComboBox>(u(c.countCombo));
+        auto* count = findControl<QComboBox>(window, u(c.countCombo));
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(comboItems(count), texts(tab.countItems));
         if (c.modeCombo) {
-            auto* mode = window.control<QComboBox>(u(c.modeCombo));
+            auto* mode = findControl<QComboBox>(window, u(c.modeCombo));
             ASSERT_NE(mode, nullptr);
             EXPECT_EQ(comboItems(mode), texts(tab.modeItems));
         } else {
             EXPECT_TRUE(tab.modeItems.empty());
         }
         if (c.checkList) {
-            EXPECT_NE(window.control<QListWidget>(u(c.checkList)), nullptr);
+            EXPECT_NE(findControl<QListWidget>(window, u(c.checkList)), nullptr);
         }
 
         QMenu* menu = window.menu(u(tab.menu));
@@ -90,6 +97,57 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
             EXPECT_EQ(action->property(kRowActionProperty), QVariant(static_cast<int>(item.action)))
                 << item.caption << " is not wired";
         }
+    }
+}
+
+// The window and its handlers work with the controls the builders hand back; a
+// builder that handed back the wrong control (a count combo for a mode combo)
+// would have settings, searches and menus act on it.
+TEST(SearchTabs, EveryPageHandsBackTheControlsItNames) {
+    MainWindow window;
+    const SearchPages& pages = window.searchPages();
+    const auto same = [&window](const QObject* handed, const char* name) {
+        if (name == nullptr) return handed == nullptr;
+        return handed != nullptr && handed == findControl<QObject>(window, u(name));
+    };
+    for (const SearchTabInfo& tab : searchTabs()) {
+        SCOPED_TRACE(tab.command);
+        const SearchPage& page = pages[tab.page];
+        const TabControls& c = tab.controls;
+        EXPECT_EQ(page.tab, tab.page);
+        EXPECT_EQ(page.page, window.tabs().widget(tab.page));
+        EXPECT_TRUE(same(page.keywordBox, c.keywordBox));
+        EXPECT_TRUE(same(page.startButton, c.startButton));
+        EXPECT_TRUE(same(page.stopButton, c.stopButton));
+        EXPECT_TRUE(same(page.countCombo, c.countCombo));
+        EXPECT_TRUE(same(page.modeCombo, c.modeCombo));
+        EXPECT_TRUE(same(page.list, c.resultList));
+        EXPECT_TRUE(same(page.checkList, c.checkList));
+        ASSERT_NE(page.panel, nullptr);
+        EXPECT_EQ(&page.panel->list(), page.list);
+        EXPECT_TRUE(same(page.timer, tab.pictureColumn >= 0 ? "时钟1" : nullptr));
+    }
+
+    const SitePanel& sites = window.sitePanel();
+    EXPECT_TRUE(same(sites.list, "选择列表框_网盘资源"));
+    EXPECT_TRUE(same(sites.tickAll, "选择框1"));
+    EXPECT_TRUE(same(sites.removeButton, "按钮_删除网盘项目"));
+    EXPECT_TRUE(same(sites.addButton, "按钮_添加2"));
+    EXPECT_NE(sites.state, nullptr);
+
+    // The remembered controls by tab are those the settings name.
+    const std::vector<ControlSetting> boxes = keywordSettings();
+    const std::vector<TabSetting> boxesByTab = keywordTabSettings();
+    ASSERT_EQ(boxes.size(), boxesByTab.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(same(pages[boxesByTab[i].tab].keywordBox, boxes[i].control)) << i;
+    }
+    const std::vector<ControlSetting> combos = comboSettings();
+    const std::vector<TabSetting> combosByTab = comboTabSettings();
+    ASSERT_EQ(combos.size(), combosByTab.size());
+    for (std::size_t i = 0; i < combos.size(); ++i) {
+        EXPECT_TRUE(same(pages[combosByTab[i].tab].combo(combosByTab[i].combo), combos[i].control))
+            << combos[i].control;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "support/scoped_file_locations.h"
 #include "support/temp_dir.h"
 #include "web/code_page.h"
+#include "window_controls.h"
 
 namespace orvanix::test {
 
@@ -57,7 +58,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const std::uint64_t started = siteListLoadsStarted();
-                return started == loadsBefore || siteListState(window).appliedLoad() == started;
+                return started == loadsBefore || window.sitePanel().state->appliedLoad() == started;
             },
             10000));
         ProcessState& state = processState();
@@ -87,7 +88,7 @@ protected:
 
     template <typename T>
     T* control(const char* name) {
-        T* found = window.control<T>(u(name));
+        T* found = findControl<T>(window, u(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }

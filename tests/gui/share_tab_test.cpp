@@ -19,6 +19,7 @@
 #include "support/fixture_server.h"
 #include "support/paths.h"
 #include "web/endpoints.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -34,7 +35,7 @@ protected:
         attachSearch(window, processState());
         Endpoints table;
         table.setHost(Endpoint::shareSite2, server.hostAndPort());
-        SearchControl::of(window)->setEngine(kShareTab, [table] {
+        window.searchPages().control->setEngine(kShareTab, [table] {
             return searchTab(kShareTab).makeEngine({table, {}});
         });
     }
@@ -43,7 +44,9 @@ protected:
         (void)QTest::qWaitFor([] { return SearchControl::runningWorkers() == 0; }, 15000);
     }
 
-    ReportList& list() { return window.reportList(u(searchTab(kShareTab).controls.resultList)); }
+    ReportList& list() {
+        return findReportList(window, u(searchTab(kShareTab).controls.resultList));
+    }
     QStringList column(int column) { return test::columnCells(list().rows(), column); }
     void trigger(const char* item) {
         QAction* action = window.menuAction(u("百度网盘右键"), u(item));
@@ -68,10 +71,10 @@ TEST_F(ShareTabTest, ModeThreeListsItsRowsAndShowsItsDescription) {
         "/s.php",
         test::FixtureResponse::page(
             test::readWholeFile(test::fixturesDir() + "/share/site2_page1.html").value_or("")));
-    window.control<QLineEdit>(u("编辑框_搜索的内容2"))->setText(u("资料"));
-    window.control<QComboBox>(u("组合框_百度云模式"))->setCurrentIndex(2);
-    window.control<QComboBox>(u("组合框2"))->setCurrentIndex(0);  // "10": one page
-    window.control<QPushButton>(u("按钮_开始搜索_百度网盘搜索"))->click();
+    findControl<QLineEdit>(window, u("编辑框_搜索的内容2"))->setText(u("资料"));
+    findControl<QComboBox>(window, u("组合框_百度云模式"))->setCurrentIndex(2);
+    findControl<QComboBox>(window, u("组合框2"))->setCurrentIndex(0);  // "10": one page
+    findControl<QPushButton>(window, u("按钮_开始搜索_百度网盘搜索"))->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return window.statusBar().part(1) == u("搜索完成") &&
@@ -88,7 +91,7 @@ TEST_F(ShareTabTest, ModeThreeListsItsRowsAndShowsItsDescription) {
     EXPECT_EQ(window.statusBar().part(3), u("2"));
     EXPECT_EQ(window.statusBar().partToolTip(1),
               QString::fromStdString(server.hostAndPort()) + u(": 1 页 / 2 行"));
-    EXPECT_TRUE(window.control<QPushButton>(u("按钮_开始搜索_百度网盘搜索"))->isEnabled());
+    EXPECT_TRUE(findControl<QPushButton>(window, u("按钮_开始搜索_百度网盘搜索"))->isEnabled());
 }
 
 TEST_F(ShareTabTest, MenuItemsOpenTheShareAndItsSharersHome) {

@@ -31,6 +31,7 @@
 #include "support/paths.h"
 #include "web/curl_global.h"
 #include "web/endpoints.h"
+#include "window_controls.h"
 
 namespace orvanix {
 namespace {
@@ -51,7 +52,7 @@ protected:
         clearSharedCookies();
         window.setShell(std::make_unique<test::FakeShell>(shell));
         attachSearch(window, processState());
-        control = SearchControl::of(window);
+        control = window.searchPages().control;
         Endpoints table;
         table.setHost(Endpoint::shop, server.hostAndPort());
         control->setHosts(table);
@@ -70,8 +71,8 @@ protected:
             std::this_thread::sleep_for(400ms);
             return test::FixtureResponse::page(fixture("red.png"), "image/png");
         });
-        window.control<QLineEdit>(u("编辑框_搜索的内容_购物"))->setText(u("a b"));
-        window.control<QComboBox>(u("组合框3"))->setCurrentIndex(0);  // "44": one page
+        findControl<QLineEdit>(window, u("编辑框_搜索的内容_购物"))->setText(u("a b"));
+        findControl<QComboBox>(window, u("组合框3"))->setCurrentIndex(0);  // "44": one page
         window.move(40, 30);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -87,10 +88,10 @@ protected:
             15000));
     }
 
-    ReportList& list() { return window.reportList(u("超级列表框_商品搜索")); }
-    QPushButton* startButton() { return window.control<QPushButton>(u("按钮_开始搜索_购物")); }
+    ReportList& list() { return findReportList(window, u("超级列表框_商品搜索")); }
+    QPushButton* startButton() { return findControl<QPushButton>(window, u("按钮_开始搜索_购物")); }
     QString status(int part) { return window.statusBar().part(part); }
-    GoodsPreview& preview() { return *GoodsPreview::of(window); }
+    GoodsPreview& preview() { return *window.searchPages()[kShoppingTab].preview; }
     QTimer& timer() { return *window.findChild<QTimer*>(u("时钟1")); }
     QLabel* picture() {
         return preview().previewWindow()

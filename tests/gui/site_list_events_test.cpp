@@ -5,6 +5,7 @@
 
 #include "base/settings.h"
 #include "site_list_fixture.h"
+#include "window_controls.h"
 
 namespace orvanix::test {
 namespace {
@@ -19,10 +20,10 @@ protected:
     }
 
     void click(const char* name) {
-        QTest::mouseClick(window.control<QPushButton>(u(name)), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, u(name)), Qt::LeftButton);
     }
     void clickSelectAll() {
-        QTest::mouseClick(window.control<QCheckBox>(u("选择框1")), Qt::LeftButton, {},
+        QTest::mouseClick(findControl<QCheckBox>(window, u("选择框1")), Qt::LeftButton, {},
                           QPoint(5, 8));
     }
     void select(int row) { list().setCurrentRow(row); }
@@ -45,7 +46,7 @@ TEST_F(SiteListEvents, EveryTickChangeRewritesTheFileInListOrder) {
     setTicked(4, true);
     setTicked(1, true);
     EXPECT_EQ(readBytes(checked()), "B\r\n" + kBaidu + "\r\n");
-    EXPECT_EQ(tickedSiteNames(window), (std::vector<std::string>{"B", kBaidu}));
+    EXPECT_EQ(tickedSiteNames(window.sitePanel()), (std::vector<std::string>{"B", kBaidu}));
 
     setTicked(1, false);
     setTicked(4, false);
@@ -96,7 +97,7 @@ TEST_F(SiteListEvents, DeleteAsksThenRemovesTheSelectedEntryFromTheListOnly) {
     messages.answer = true;
     click("按钮_删除网盘项目");
     EXPECT_EQ(entries(), (QStringList{"A", "C", "D", u("百度")}));
-    EXPECT_TRUE(tickedSiteNames(window).empty());  // not searched any more
+    EXPECT_TRUE(tickedSiteNames(window.sitePanel()).empty());  // not searched any more
     EXPECT_EQ(readBytes(checked()), "B\r\n");
     EXPECT_TRUE(readBytes(table()) == tableBefore);
 

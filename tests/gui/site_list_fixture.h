@@ -7,10 +7,10 @@
 
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
+#include "base/gui/message_port.h"
 #include "base/process_state.h"
 #include "fake_messages.h"
 #include "fake_shell.h"
-#include "sites/gui/message_port.h"
 #include "sites/gui/site_list.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/site_table.h"
@@ -34,7 +34,7 @@ protected:
         state.settingsPath = dir.file("config.ini");
         window.setShell(std::make_unique<FakeShell>(shell));
         wireEventMap(window, state);
-        siteListState(window).setMessages(std::make_unique<FakeMessages>(messages));
+        window.sitePanel().state->setMessages(std::make_unique<FakeMessages>(messages));
     }
     ~SiteListFixture() override {
         // Loads still on their way must find the window gone, not the folder.
@@ -57,17 +57,17 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 const std::uint64_t started = siteListLoadsStarted();
-                return started == loadsBefore || siteListState(window).appliedLoad() == started;
+                return started == loadsBefore || window.sitePanel().state->appliedLoad() == started;
             },
             10000));
     }
 
     void load() {
-        startSiteListLoader(window);
+        startSiteListLoader(window.sitePanel());
         waitForLoads();
     }
 
-    QListWidget& list() { return *siteList(window); }
+    QListWidget& list() { return *window.sitePanel().list; }
 
     // Each entry as "text" or "[x] text" when ticked.
     QStringList entries() {

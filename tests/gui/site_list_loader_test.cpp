@@ -15,7 +15,7 @@ QStringList names(int count, const char* prefix) {
 }
 
 TEST_F(SiteListLoader, NewerLoadIsNeverReplacedByAnOlderOne) {
-    SiteListState& state = siteListState(window);
+    SiteListState& state = *window.sitePanel().state;
     EXPECT_TRUE(state.takeLoad(2));
     EXPECT_FALSE(state.takeLoad(1));  // started earlier, finished later
     EXPECT_FALSE(state.takeLoad(2));
@@ -36,12 +36,12 @@ TEST_F(SiteListLoader, OverlappingLoadsLeaveEachRecordOnceInOrder) {
     writeBytes(checked(), "s7\r\n");
 
     for (int round = 0; round < 10; ++round) {
-        startSiteListLoader(window);
-        startSiteListLoader(window);
+        startSiteListLoader(window.sitePanel());
+        startSiteListLoader(window.sitePanel());
         std::string name = "n";
         name += std::to_string(round);
         ASSERT_TRUE(appendSite(table(), name, "n.com"));
-        startSiteListLoader(window);
+        startSiteListLoader(window.sitePanel());
         waitForLoads();
 
         QStringList expected = names(200, "s");
@@ -53,7 +53,7 @@ TEST_F(SiteListLoader, OverlappingLoadsLeaveEachRecordOnceInOrder) {
 
 TEST_F(SiteListLoader, LoadFromAnotherThreadFillsTheList) {
     makeTable({{"A", "a.com"}, {"B", "b.com"}});
-    std::thread([this] { startSiteListLoader(window); }).join();
+    std::thread([this] { startSiteListLoader(window.sitePanel()); }).join();
     waitForLoads();
     EXPECT_EQ(entries(), (QStringList{"A", "B"}));
 }

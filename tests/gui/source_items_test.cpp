@@ -16,6 +16,7 @@
 #include "sources/source_catalog.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"
+#include "window_controls.h"
 
 namespace orvanix::test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(SourceItems, AnAddedSourceIsAModeItemWhoseStoredIndexIsRestoredAndFindsRo
         },
         15000));
     const QStringList names =
-        columnCells(window.reportList(u("超级列表框_磁链检索内容")).rows(), 1);
+        columnCells(findReportList(window, u("超级列表框_磁链检索内容")).rows(), 1);
     EXPECT_EQ(names, (QStringList{u("电影 演示合集 第一部 1080p"), u("电影 演示合集 第二部 720p"),
                                   u("纪录电影 城市的夜 4K")}));
     EXPECT_EQ(window.statusBar().part(5),

@@ -6,6 +6,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 status=0
+
+# Headers above a folder that it still includes, as an extended regex; empty:
+# none. The result list in src/search/gui still takes its row model and view from
+# src/app/gui, until they move beside it.
+let_through() {
+    case "$1" in
+        search/gui) echo 'app/gui/row_model\.h|app/gui/row_view\.h' ;;
+        *) echo '' ;;
+    esac
+}
+
 while read -r folder above; do
     for upper in $above; do
         if [[ $folder == */ ]]; then
@@ -13,7 +24,12 @@ while read -r folder above; do
         else
             where=(-r "$root/src/$folder")
         fi
-        if hits=$(grep -n --include='*.h' --include='*.cpp' "#include \"$upper/" "${where[@]}"); then
+        hits=$(grep -n --include='*.h' --include='*.cpp' "#include \"$upper/" "${where[@]}" || true)
+        let=$(let_through "$folder")
+        if [[ -n $hits && -n $let ]]; then
+            hits=$(grep -vE "#include \"($let)\"" <<<"$hits" || true)
+        fi
+        if [[ -n $hits ]]; then
             echo "src/${folder%/} includes src/$upper:" >&2
             echo "$hits" >&2
             status=1
@@ -26,8 +42,10 @@ loader web sources sites search app cli
 sources sites search cli app
 sites search cli
 sites/ app sites/gui
+sites/gui app search
 search cli
 search/ app search/gui sites/gui
+search/gui app
 app/ sources sites search cli app/gui
 cli app
 TABLE

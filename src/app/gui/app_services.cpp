@@ -15,10 +15,7 @@ AppServices::AppServices(QObject* parent)
 }
 
 AppServices& appServices(MainWindow& window) {
-    auto* services =
-        window.findChild<AppServices*>(QStringLiteral("appServices"), Qt::FindDirectChildrenOnly);
-    if (!services) services = new AppServices(&window);
-    return *services;
+    return window.services();
 }
 
 }  // namespace orvanix

@@ -6,7 +6,7 @@
 
 #include "app/restart.h"
 #include "app/version_check.h"
-#include "sites/gui/message_port.h"
+#include "base/gui/message_port.h"
 
 namespace orvanix {
 
@@ -40,7 +40,7 @@ private:
     std::string makerHost_;
 };
 
-// The window's services, made on first use. GUI thread only.
+// The window's services (MainWindow::services()). GUI thread only.
 AppServices& appServices(MainWindow& window);
 
 }  // namespace orvanix

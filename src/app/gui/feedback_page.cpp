@@ -20,9 +20,9 @@ namespace orvanix {
 
 namespace {
 
-const QString kFrameName = QStringLiteral("超文本浏览框_反馈");
-const QString kNoticeName = QStringLiteral("反馈提示");
 const QString kViewName = QStringLiteral("反馈网页");
+// The frame's view once it is made (a QObject*).
+constexpr const char* kViewProperty = "feedbackView";
 constexpr const char* kLoadTried = "feedbackPluginTried";
 constexpr const char* kPluginProperty = "feedbackPlugin";
 constexpr const char* kWaitingForShow = "feedbackWaitingForShow";
@@ -65,23 +65,26 @@ void afterEvents(MainWindow& window, Step step) {
 // view's first paint had replaced the window's native handle (the view needs
 // another kind of surface), and was then dropped as meant for a window that no
 // longer exists: the process stayed behind.
-void startView(MainWindow& window, QWidget& frame) {
+void startView(MainWindow& window, const FeedbackFrame& feedback) {
     QString error;
     QObject* instance = loadPlugin(error);
+    QLabel* notice = feedback.notice;
     if (!instance) {
-        if (auto* notice = frame.findChild<QLabel*>(kNoticeName)) notice->setToolTip(error);
+        notice->setToolTip(error);
         return;
     }
-    afterEvents(window, [&window, &frame, instance] {
+    QWidget& frame = *feedback.frame;
+    afterEvents(window, [&window, &frame, notice, instance] {
         QWidget* view = qobject_cast<FeedbackViewPlugin*>(instance)->createView(&frame);
         view->hide();
         view->setProperty(kPluginProperty, QVariant::fromValue(instance));
-        afterEvents(window, [&window, &frame, view] {
+        afterEvents(window, [&window, &frame, notice, view] {
             view->setObjectName(kViewName);
+            frame.setProperty(kViewProperty, QVariant::fromValue<QObject*>(view));
             auto* layout = new QVBoxLayout(&frame);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(view);
-            if (auto* notice = frame.findChild<QLabel*>(kNoticeName)) notice->hide();
+            notice->hide();
             view->show();
             afterEvents(window,
                         [view] { pluginOf(view)->load(view, QUrl(feedbackPageAddress())); });
@@ -112,8 +115,7 @@ public:
             // programs this one starts draw as usual.
             qunsetenv(kWidgetsRhi);
             window_.removeEventFilter(this);
-            if (auto* frame = window_.control<QWidget>(kFrameName))
-                frame->setProperty(kWaitingForShow, false);
+            window_.feedbackFrame().frame->setProperty(kWaitingForShow, false);
             QTimer::singleShot(0, &window_, [window = &window_] { showFeedbackPage(*window); });
             deleteLater();
         }
@@ -138,7 +140,8 @@ void prepareFeedbackPageAtStart(ProcessState& state) {
 }
 
 void showFeedbackPage(MainWindow& window) {
-    auto* frame = window.control<QWidget>(kFrameName);
+    const FeedbackFrame& feedback = window.feedbackFrame();
+    QWidget* frame = feedback.frame;
     if (!frame) return;
     if (!window.isVisible()) {
         if (!frame->property(kWaitingForShow).toBool()) {
@@ -147,13 +150,13 @@ void showFeedbackPage(MainWindow& window) {
         }
         return;
     }
-    auto* view = frame->findChild<QWidget*>(kViewName, Qt::FindDirectChildrenOnly);
+    auto* view = qobject_cast<QWidget*>(frame->property(kViewProperty).value<QObject*>());
     if (!view) {
         // The plugin is looked for once; a window without it keeps its notice. While
         // the view is being made, its last step loads the page.
         if (frame->property(kLoadTried).toBool()) return;
         frame->setProperty(kLoadTried, true);
-        startView(window, *frame);
+        startView(window, feedback);
         return;
     }
     if (FeedbackViewPlugin* plugin = pluginOf(view))

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 namespace orvanix {
 
 class MainWindow;
@@ -13,6 +16,13 @@ inline constexpr int kFeedbackPage = 4;
 // The plugin file that holds the feedback web view, relative to the run
 // directory.
 inline const QString kFeedbackPluginFile = QStringLiteral("plugins/liborvanix_feedback_view.so");
+
+// Page 4's frame 超文本浏览框_反馈, which takes the feedback view, and its notice
+// 反馈提示, shown until the view is there.
+struct FeedbackFrame {
+    QWidget* frame = nullptr;
+    QLabel* notice = nullptr;
+};
 
 // The address of the maker's feedback page.
 QString feedbackPageAddress();

@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QTabWidget>
 
+#include "app/gui/app_services.h"
 #include "app/gui/main_window_pages.h"
-#include "app/gui/tab_control.h"
 #include "app/gui/window_keys.h"
+#include "base/gui/tab_control.h"
+#include "search/gui/report_list.h"
 #include "search/search_tabs.h"
 
 // Resources of a static library must be registered by hand.
@@ -29,10 +31,11 @@ const MenuSpec kMenus[] = {
     {"托盘", {"打开主程序", "-", "退出"}},
 };
 
-QMenu* newMenu(QWidget* owner, const char* caption) {
+QMenu* newMenu(QWidget* owner, QHash<QString, QMenu*>& menus, const char* caption) {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QString::fromUtf8(caption));
     menu->setTitle(QString::fromUtf8(caption));
+    menus.insert(menu->title(), menu);
     return menu;
 }
 
@@ -64,18 +67,21 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildPages() {
-    buildTopControls(*this);
-    buildNetdiskPage(*tabs_);
-    buildMagnetPage(*tabs_);
-    buildSharePage(*tabs_);
-    buildShoppingPage(*tabs_);
-    buildFeedbackPage(*tabs_);
+    skinCombo_ = buildTopControls(*this);
+    // The site list sits on the netdisk page, between its combo and its results.
+    searchPages_[kNetdiskTab] =
+        buildNetdiskPage(*tabs_, [this](QWidget& page) { sitePanel_ = buildSitePanel(page); });
+    searchPages_[kNetdiskTab].checkList = sitePanel_.list;
+    searchPages_[kMagnetTab] = buildMagnetPage(*tabs_);
+    searchPages_[kShareTab] = buildSharePage(*tabs_);
+    searchPages_[kShoppingTab] = buildShoppingPage(*tabs_);
+    feedback_ = buildFeedbackPage(*tabs_);
 
     // Every report list pops up its menu on a right click, and from the keyboard
     // on its current row.
-    for (const SearchTabInfo& tab : searchTabs()) {
-        const QString caption = QString::fromUtf8(tab.menu);
-        ReportList* list = control<ReportList>(QString::fromUtf8(tab.controls.resultList));
+    for (const SearchPage& page : searchPages_.tabs) {
+        const QString caption = QString::fromUtf8(searchTab(page.tab).menu);
+        ReportList* list = page.list;
         connect(list, &ReportList::rightClicked, this, [this, caption] { popUp(caption); });
         connect(list, &ReportList::menuKeyPressed, this,
                 [this, caption, list] { popUpAt(caption, list->menuPosition()); });
@@ -85,7 +91,7 @@ void MainWindow::buildPages() {
 
 void MainWindow::buildMenus() {
     for (const auto& spec : kMenus) {
-        QMenu* menu = newMenu(this, spec.caption);
+        QMenu* menu = newMenu(this, menus_, spec.caption);
         for (const char* item : spec.items) {
             if (QByteArrayView(item) == "-") {
                 menu->addSeparator();
@@ -95,7 +101,7 @@ void MainWindow::buildMenus() {
         }
     }
     for (const SearchTabInfo& tab : searchTabs()) {
-        QMenu* menu = newMenu(this, tab.menu);
+        QMenu* menu = newMenu(this, menus_, tab.menu);
         for (const MenuItem& item : tab.menuItems) {
             if (item.action == RowAction::separator) {
                 menu->addSeparator();
@@ -107,7 +113,7 @@ void MainWindow::buildMenus() {
 }
 
 QMenu* MainWindow::menu(const QString& caption) const {
-    return findChild<QMenu*>(caption, Qt::FindDirectChildrenOnly);
+    return menus_.value(caption);
 }
 
 QAction* MainWindow::menuAction(const QString& menuCaption, const QString& itemCaption) const {
@@ -126,6 +132,40 @@ void MainWindow::popUp(const QString& menuCaption) {
 void MainWindow::popUpAt(const QString& menuCaption, QPoint position) {
     emit aboutToPopUp(menuCaption);
     if (QMenu* found = menu(menuCaption)) found->popup(position);
+}
+
+void MainWindow::beforePopUp(QObject* receiver, std::function<void(const QString&)> act) {
+    connect(this, &MainWindow::aboutToPopUp, receiver, std::move(act));
+}
+
+AppServices& MainWindow::services() {
+    // Made on first use: its maker's host is the endpoint table's at that moment.
+    if (!services_) services_ = new AppServices(this);
+    return *services_;
+}
+
+MessagePort& MainWindow::messages() {
+    return services().messages();
+}
+
+void MainWindow::setStatusPart(int part, const QString& text) {
+    statusBar_->setPart(part, text);
+}
+
+void MainWindow::setStatusPartToolTip(int part, const QString& text) {
+    statusBar_->setPartToolTip(part, text);
+}
+
+void MainWindow::showProgress(int done, int planned) {
+    statusBar_->showProgress(done, planned);
+}
+
+void MainWindow::hideProgress() {
+    statusBar_->hideProgress();
+}
+
+int MainWindow::currentPage() const {
+    return tabs_->currentIndex();
 }
 
 void MainWindow::buildTray() {

@@ -1,23 +1,32 @@
 #pragma once
 
+#include <QHash>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-#include "app/gui/report_list.h"
-#include "app/gui/shell_port.h"
+#include "app/gui/feedback_page.h"
 #include "app/gui/status_bar.h"
+#include "base/gui/shell_port.h"
+#include "base/gui/window_port.h"
+#include "search/gui/search_pages.h"
+#include "sites/gui/site_panel.h"
 
+class QComboBox;
 class QTabWidget;
 
 namespace orvanix {
 
-// The main window `主窗口`: the five tab pages with their controls, the status
-// bar, the popup menus and the tray icon. Every control carries its name as
-// objectName, so the rest of the program (and the tests) find it by name.
-class MainWindow : public QWidget {
+class AppServices;
+
+// The main window `主窗口`: the five tab pages, the status bar, the popup menus and
+// the tray icon. The search pages and the site list are built by their own
+// folders, which hand back their controls; the window keeps them and offers the
+// pages what they need of it (WindowPort). Every control carries its name as
+// objectName, for the skins' style sheets and the tests.
+class MainWindow : public QWidget, public WindowPort {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("★Orvanix★V2.5");
@@ -27,25 +36,38 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // Finds a control by its name; nullptr when there is none of that type.
-    template <typename T>
-    T* control(const QString& name) const {
-        return findChild<T*>(name);
-    }
-
     StatusBar& statusBar() { return *statusBar_; }
     QTabWidget& tabs() { return *tabs_; }
-    ReportList& reportList(const QString& name) { return *control<ReportList>(name); }
+
+    // The pages' controls, as their builders handed them back.
+    SearchPages& searchPages() { return searchPages_; }
+    SitePanel& sitePanel() { return sitePanel_; }
+    FeedbackFrame& feedbackFrame() { return feedback_; }
+    // 组合框_皮肤, above the pages.
+    QComboBox& skinCombo() { return *skinCombo_; }
+
+    // What the application shell uses beside the window; made on first use.
+    AppServices& services();
 
     // A popup menu by caption, and one of its items by caption.
     QMenu* menu(const QString& caption) const;
-    QAction* menuAction(const QString& menuCaption, const QString& itemCaption) const;
+    QAction* menuAction(const QString& menuCaption, const QString& itemCaption) const override;
     // Opens a popup menu beside the pointer (3 pixels right of and below it).
-    void popUp(const QString& menuCaption);
+    void popUp(const QString& menuCaption) override;
     // Opens a popup menu at a global position (a menu opened from the keyboard).
-    void popUpAt(const QString& menuCaption, QPoint position);
+    void popUpAt(const QString& menuCaption, QPoint position) override;
+    void beforePopUp(QObject* receiver, std::function<void(const QString&)> act) override;
 
-    ShellPort& shell() { return *shell_; }
+    // WindowPort.
+    QWidget& widget() override { return *this; }
+    ShellPort& shell() override { return *shell_; }
+    MessagePort& messages() override;
+    void setStatusPart(int part, const QString& text) override;
+    void setStatusPartToolTip(int part, const QString& text) override;
+    void showProgress(int done, int planned) override;
+    void hideProgress() override;
+    int currentPage() const override;
+
     void setShell(std::unique_ptr<ShellPort> shell) { shell_ = std::move(shell); }
 
     // The tray icon; shown by showTrayIcon(), removed by "退出".
@@ -77,7 +99,13 @@ private:
     void buildTray();
 
     QTabWidget* tabs_ = nullptr;
+    SearchPages searchPages_;
+    SitePanel sitePanel_;
+    FeedbackFrame feedback_;
+    QComboBox* skinCombo_ = nullptr;
     StatusBar* statusBar_ = nullptr;
+    AppServices* services_ = nullptr;
+    QHash<QString, QMenu*> menus_;
     QSystemTrayIcon* tray_ = nullptr;
     std::unique_ptr<ShellPort> shell_;
     std::function<bool()> trayAvailable_;

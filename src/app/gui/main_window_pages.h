@@ -1,17 +1,17 @@
 #pragma once
 
+class QComboBox;
 class QTabWidget;
 class QWidget;
 
 namespace orvanix {
 
-// Builders for the controls of the main window, each placing its controls at
-// their fixed design positions and naming them.
-void buildTopControls(QWidget& window);
-void buildNetdiskPage(QTabWidget& tabs);
-void buildMagnetPage(QTabWidget& tabs);
-void buildSharePage(QTabWidget& tabs);
-void buildShoppingPage(QTabWidget& tabs);
-void buildFeedbackPage(QTabWidget& tabs);
+struct FeedbackFrame;
+
+// Builders for the controls the main window owns itself, each placing its
+// controls at their fixed design positions and naming them: the controls above
+// the pages (returning the skin combo) and the feedback page.
+QComboBox* buildTopControls(QWidget& window);
+FeedbackFrame buildFeedbackPage(QTabWidget& tabs);
 
 }  // namespace orvanix

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "app/gui/feedback_page.h"
-#include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
+#include "base/gui/gui_call.h"
 #include "base/settings.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
@@ -32,7 +32,7 @@ void handlePageSwitch(MainWindow& window, int page) {
     const QString description = QString::fromUtf8(text);
     callOnGui(&window, [&] {
         window.statusBar().setPart(kDescriptionPart, description);
-        if (page == 0) startSiteListLoader(window);
+        if (page == 0) startSiteListLoader(window.sitePanel());
         if (page == kFeedbackPage) showFeedbackPage(window);
     });
 }

@@ -3,11 +3,11 @@
 #include <QTabWidget>
 
 #include "app/gui/event_map.h"
-#include "app/gui/gbk_qstring.h"
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
 #include "base/settings.h"
 #include "search/tab_settings.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -15,14 +15,15 @@ namespace orvanix {
 // writes only when the user picks an item (activated): a selection the program
 // makes, as at start-up, writes nothing.
 void attachSettings(MainWindow& window, ProcessState&) {
-    for (const ControlSetting& entry : keywordSettings()) {
-        auto* box = window.control<QLineEdit>(QString::fromUtf8(entry.control));
+    SearchPages& pages = window.searchPages();
+    for (const TabSetting& entry : keywordTabSettings()) {
+        QLineEdit* box = pages[entry.tab].keywordBox;
         const SettingKey setting = entry.setting;
         QObject::connect(box, &QLineEdit::textChanged, box,
                          [setting](const QString& text) { writeSetting(setting, toGbk(text)); });
     }
-    for (const ControlSetting& entry : comboSettings()) {
-        auto* combo = window.control<QComboBox>(QString::fromUtf8(entry.control));
+    for (const TabSetting& entry : comboTabSettings()) {
+        QComboBox* combo = pages[entry.tab].combo(entry.combo);
         const SettingKey setting = entry.setting;
         QObject::connect(combo, &QComboBox::activated, combo,
                          [setting](int index) { writeSettingIndex(setting, index); });

@@ -14,7 +14,7 @@ namespace orvanix {
 // next start applies the skin. When the restart is not possible the program runs
 // on in its present skin.
 void attachSkinChange(MainWindow& window, ProcessState& state) {
-    auto* combo = window.control<QComboBox>(QStringLiteral("组合框_皮肤"));
+    QComboBox* combo = &window.skinCombo();
     QObject::connect(combo, &QComboBox::activated, combo, [&window, &state](int index) {
         writeSettingIndex(setting::kSkin, index);
         restartProgram(state.runDirectory, fileLocations().restartFolders(), state.executableName,

@@ -21,7 +21,7 @@ void runCreatedHandler(MainWindow& window, ProcessState& state) {
     // The skin index S gives skin number S + 1.
     const int skin = toNumber(readSetting(setting::kSkin));
     applySkin(static_cast<long long>(skin) + 1);
-    auto* skinCombo = window.control<QComboBox>(QStringLiteral("组合框_皮肤"));
+    QComboBox* skinCombo = &window.skinCombo();
     {
         const QSignalBlocker quiet(skinCombo);
         skinCombo->setCurrentIndex(restoredComboIndex(skin, skinCombo->count()));

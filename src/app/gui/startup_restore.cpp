@@ -8,17 +8,17 @@
 #include <system_error>
 #include <thread>
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
 #include "base/file_locations.h"
+#include "base/gui/gui_call.h"
 #include "base/process_state.h"
 #include "base/settings.h"
 #include "base/settings_conversion.h"
 #include "search/gui/source_items.h"
 #include "search/tab_settings.h"
 #include "sources/source_catalog.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -31,21 +31,22 @@ void runStartupRestore(MainWindow& window, ProcessState& state) {
     std::lock_guard lock(state.startupLock);
     state.dbDirectory = fileLocations().dbFolder();
 
-    for (const ControlSetting& box : keywordSettings()) {
+    // The pages' controls are made with the window and never replaced: this worker
+    // may take their addresses, and changes them on the GUI thread.
+    SearchPages& pages = window.searchPages();
+    for (const TabSetting& box : keywordTabSettings()) {
         const QString keyword = fromGbk(readSetting(box.setting));
-        callOnGui(&window, [&] {
-            window.control<QLineEdit>(QString::fromUtf8(box.control))->setText(keyword);
-        });
+        callOnGui(&window, [&] { pages[box.tab].keywordBox->setText(keyword); });
     }
 
     // The sources users added are mode items before the stored indices are set.
     // Their files are read here, on this worker, not on the GUI thread.
-    addSourceItems(window, *sourceCatalog());
+    addSourceItems(pages, *sourceCatalog());
 
-    for (const ControlSetting& entry : comboSettings()) {
+    for (const TabSetting& entry : comboTabSettings()) {
         const int stored = toNumber(readSetting(entry.setting));
         callOnGui(&window, [&] {
-            auto* combo = window.control<QComboBox>(QString::fromUtf8(entry.control));
+            QComboBox* combo = pages[entry.tab].combo(entry.combo);
             const QSignalBlocker quiet(combo);
             combo->setCurrentIndex(restoredComboIndex(stored, combo->count()));
         });

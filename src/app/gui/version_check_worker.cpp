@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "app/gui/app_services.h"
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/gui_call.h"
 #include "app/gui/main_window.h"
 #include "app/version_check.h"
+#include "base/gui/gui_call.h"
 #include "base/process_state.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 

@@ -5,9 +5,10 @@
 #include <QShortcut>
 #include <QTabWidget>
 
-#include "app/gui/list_filter_bar.h"
 #include "app/gui/main_window.h"
-#include "app/gui/report_list.h"
+#include "search/gui/list_filter_bar.h"
+#include "search/gui/report_list.h"
+#include "search/search_tabs.h"
 
 namespace orvanix {
 
@@ -31,15 +32,15 @@ void turnPage(QTabWidget& tabs, int by) {
 
 }  // namespace
 
-ReportList* currentReportList(QTabWidget& tabs) {
-    QWidget* page = tabs.currentWidget();
-    return page ? page->findChild<ReportList*>() : nullptr;
+ReportList* currentReportList(MainWindow& window) {
+    const int page = window.currentPage();
+    return page >= 0 && page < kSearchTabs ? window.searchPages()[page].list : nullptr;
 }
 
 void attachWindowKeys(MainWindow& window) {
     QTabWidget& tabs = window.tabs();
-    onKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_F)}, [&tabs] {
-        if (ReportList* list = currentReportList(tabs)) {
+    onKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_F)}, [&window] {
+        if (ReportList* list = currentReportList(window)) {
             QLineEdit& box = list->filterBar().filterBox();
             box.setFocus(Qt::ShortcutFocusReason);
             box.selectAll();

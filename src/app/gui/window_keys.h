@@ -1,7 +1,5 @@
 #pragma once
 
-class QTabWidget;
-
 namespace orvanix {
 
 class MainWindow;
@@ -13,6 +11,6 @@ class ReportList;
 void attachWindowKeys(MainWindow& window);
 
 // The result list of the page shown, or nullptr on a page without one.
-ReportList* currentReportList(QTabWidget& tabs);
+ReportList* currentReportList(MainWindow& window);
 
 }  // namespace orvanix

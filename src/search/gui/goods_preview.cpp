@@ -10,32 +10,31 @@
 #include <system_error>
 #include <thread>
 
-#include "app/gui/gui_call.h"
-#include "app/gui/main_window.h"
-#include "app/gui/report_list.h"
-#include "app/gui/tab_control.h"
+#include "base/gui/gui_call.h"
+#include "base/gui/shell_port.h"
+#include "base/gui/tab_control.h"
+#include "base/gui/window_port.h"
+#include "search/gui/report_list.h"
 #include "web/page_fetch.h"
 
 namespace orvanix {
 
 namespace {
 
-const QString kName = QStringLiteral("goodsPreview");
-
 std::atomic<int> fetchesRunning{0};
 
 }  // namespace
 
-GoodsPreview::GoodsPreview(MainWindow& window, ReportList& list, int pictureColumn, QTimer& timer)
-    : QObject(&window), window_(window), list_(list), pictureColumn_(pictureColumn), timer_(timer) {
-    setObjectName(kName);
+GoodsPreview::GoodsPreview(WindowPort& window, ReportList& list, int pictureColumn, QTimer& timer)
+    : QObject(&window.widget()),
+      window_(window),
+      list_(list),
+      pictureColumn_(pictureColumn),
+      timer_(timer) {
+    setObjectName(QStringLiteral("goodsPreview"));
     timer_.stop();
     connect(&timer_, &QTimer::timeout, this, &GoodsPreview::tick);
     connect(&list_, &ReportList::leftClicked, this, &GoodsPreview::onLeftClick);
-}
-
-GoodsPreview* GoodsPreview::of(const MainWindow& window) {
-    return window.findChild<GoodsPreview*>(kName, Qt::FindDirectChildrenOnly);
 }
 
 QImage GoodsPreview::fittedPicture(const QByteArray& bytes) {
@@ -56,7 +55,7 @@ QImage GoodsPreview::fittedPicture(const QByteArray& bytes) {
 void GoodsPreview::ensurePreviewWindow() {
     if (preview_) return;
     // Owned by the main window, not modal, never taking the focus from it.
-    preview_ = new QWidget(&window_, Qt::Tool | Qt::FramelessWindowHint);
+    preview_ = new QWidget(&window_.widget(), Qt::Tool | Qt::FramelessWindowHint);
     preview_->setObjectName(QStringLiteral("预览窗口"));
     preview_->setWindowTitle(preview_->objectName());
     preview_->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -104,7 +103,7 @@ int GoodsPreview::runningFetches() {
 }
 
 QRect GoodsPreview::listArea() const {
-    const QPoint corner = window_.frameGeometry().topLeft();
+    const QPoint corner = window_.widget().frameGeometry().topLeft();
     // The list's design rectangle is its panel's (the filter strip and the list).
     QRect design = TabControl::designRect(&list_);
     if (!design.isValid() && list_.parentWidget()) {

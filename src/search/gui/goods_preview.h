@@ -13,8 +13,8 @@ class QTimer;
 
 namespace orvanix {
 
-class MainWindow;
 class ReportList;
+class WindowPort;
 
 // The goods picture preview: a left click on a non-empty goods list fetches the
 // selected item's picture on a thread of its own and shows it in `预览窗口`, a
@@ -31,10 +31,7 @@ public:
     // A picture needing more pixel memory than this is not shown.
     static constexpr qint64 kMaxPictureBytes = qint64{64} << 20;
 
-    GoodsPreview(MainWindow& window, ReportList& list, int pictureColumn, QTimer& timer);
-
-    // The window's preview, or nullptr when the window has none.
-    static GoodsPreview* of(const MainWindow& window);
+    GoodsPreview(WindowPort& window, ReportList& list, int pictureColumn, QTimer& timer);
 
     // A left click on the list.
     void onLeftClick();
@@ -61,7 +58,7 @@ private:
     // click has started another fetch meanwhile.
     void showPicture(std::uint64_t click, const QImage& picture);
 
-    MainWindow& window_;
+    WindowPort& window_;
     ReportList& list_;
     int pictureColumn_;
     QTimer& timer_;

@@ -5,11 +5,11 @@
 #include <QMenu>
 #include <QStringListModel>
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/main_window.h"
 #include "base/file_locations.h"
+#include "search/gui/search_pages.h"
 #include "search/keyword_history.h"
 #include "search/search_tabs.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -43,10 +43,6 @@ KeywordCompletion::KeywordCompletion(QLineEdit& box, const SearchTabInfo& tab)
     });
 }
 
-KeywordCompletion* KeywordCompletion::of(const QLineEdit& box) {
-    return box.findChild<KeywordCompletion*>(kName, Qt::FindDirectChildrenOnly);
-}
-
 void KeywordCompletion::record(const QString& keyword) {
     const std::string path = fileLocations().historyFile();
     // Read again: the other tabs' sections, and this one as it is on the disk.
@@ -77,11 +73,10 @@ QMenu* KeywordCompletion::contextMenu() {
     return menu;
 }
 
-void attachKeywordCompletion(MainWindow& window) {
-    for (const SearchTabInfo& tab : searchTabs()) {
-        if (auto* box = window.control<QLineEdit>(QString::fromUtf8(tab.controls.keywordBox))) {
-            new KeywordCompletion(*box, tab);
-        }
+void attachKeywordCompletion(SearchPages& pages) {
+    for (SearchPage& page : pages.tabs) {
+        if (page.keywordBox)
+            page.history = new KeywordCompletion(*page.keywordBox, searchTab(page.tab));
     }
 }
 

@@ -9,7 +9,7 @@ class QStringListModel;
 
 namespace orvanix {
 
-class MainWindow;
+struct SearchPages;
 struct SearchTabInfo;
 
 // The keyword history of one tab's keyword box: offered as completion, newest
@@ -19,9 +19,6 @@ class KeywordCompletion : public QObject {
     Q_OBJECT
 public:
     KeywordCompletion(QLineEdit& box, const SearchTabInfo& tab);
-
-    // The completion of the keyword box `box`, or nullptr.
-    static KeywordCompletion* of(const QLineEdit& box);
 
     // A search of the box's text has started: it goes first in the history.
     void record(const QString& keyword);
@@ -41,7 +38,7 @@ private:
     QStringListModel* model_;
 };
 
-// Gives every search tab's keyword box its history.
-void attachKeywordCompletion(MainWindow& window);
+// Gives every search page's keyword box its history.
+void attachKeywordCompletion(SearchPages& pages);
 
 }  // namespace orvanix

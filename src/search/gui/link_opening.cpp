@@ -1,16 +1,16 @@
 #include "search/gui/link_opening.h"
 
-#include "app/gui/main_window.h"
+#include "base/gui/shell_port.h"
 #include "search/link_guard.h"
 
 namespace orvanix {
 
-bool openCutLink(MainWindow& window, const QString& link) {
+bool openCutLink(ShellPort& shell, const QString& link) {
     const QByteArray utf8 = link.toUtf8();
     if (!isWebLink(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))) {
         return false;
     }
-    window.shell().open(link);
+    shell.open(link);
     return true;
 }
 

@@ -4,10 +4,10 @@
 
 namespace orvanix {
 
-class MainWindow;
+class ShellPort;
 
 // Hands a link cut from a page to the desktop's open service, but only when it is
 // an http or https address; anything else is not opened. Returns whether it was.
-bool openCutLink(MainWindow& window, const QString& link);
+bool openCutLink(ShellPort& shell, const QString& link);
 
 }  // namespace orvanix

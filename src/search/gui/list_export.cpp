@@ -3,10 +3,11 @@
 #include <QFile>
 #include <cstring>
 
-#include "app/gui/app_services.h"
-#include "app/gui/main_window.h"
-#include "app/gui/report_list.h"
+#include "base/gui/message_port.h"
+#include "base/gui/shell_port.h"
+#include "base/gui/window_port.h"
 #include "base/whole_file.h"
+#include "search/gui/report_list.h"
 #include "search/row_export.h"
 
 namespace orvanix {
@@ -34,16 +35,15 @@ int exportShownRows(ReportList& list, const QString& path) {
     return replaceWholeFile(replacedFile(QFile::encodeName(path).toStdString()), text);
 }
 
-void exportListAsked(MainWindow& window, ReportList& list) {
+void exportListAsked(WindowPort& window, ReportList& list) {
     const QString path = window.shell().saveFileName(
         QStringLiteral("导出列表"),
         QStringLiteral("CSV 表格 (*.csv);;JSON Lines (*.json *.jsonl)"));
     if (path.isEmpty()) return;
     if (const int error = exportShownRows(list, path); error != 0) {
-        appServices(window).messages().inform(
-            QStringLiteral("导出列表"),
-            QStringLiteral("无法写入文件：%1\n%2")
-                .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        window.messages().inform(QStringLiteral("导出列表"),
+                                 QStringLiteral("无法写入文件：%1\n%2")
+                                     .arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 

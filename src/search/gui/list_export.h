@@ -4,8 +4,8 @@
 
 namespace orvanix {
 
-class MainWindow;
 class ReportList;
+class WindowPort;
 
 // The links of the selected rows, in the order shown, one per line.
 QString selectedLinks(ReportList& list, int linkColumn);
@@ -17,6 +17,6 @@ int exportShownRows(ReportList& list, const QString& path);
 
 // "导出列表…": asks for a file, writes the shown rows, and says so in a message
 // box (the file and the reason) when the write failed.
-void exportListAsked(MainWindow& window, ReportList& list);
+void exportListAsked(WindowPort& window, ReportList& list);
 
 }  // namespace orvanix

@@ -4,24 +4,11 @@
 
 namespace orvanix {
 
-namespace {
-
-const QString kName = QStringLiteral("paintThrottle");
-
-}  // namespace
-
 PaintThrottle::PaintThrottle(QWidget& list) : QObject(&list), list_(list) {
-    setObjectName(kName);
+    setObjectName(QStringLiteral("paintThrottle"));
     timer_.setSingleShot(true);
     timer_.setInterval(kIntervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { list_.setUpdatesEnabled(true); });
-}
-
-PaintThrottle& PaintThrottle::of(QWidget& list) {
-    if (auto* found = list.findChild<PaintThrottle*>(kName, Qt::FindDirectChildrenOnly)) {
-        return *found;
-    }
-    return *new PaintThrottle(list);
 }
 
 void PaintThrottle::hold() {

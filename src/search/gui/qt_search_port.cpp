@@ -6,31 +6,24 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/gui_call.h"
+#include "base/gui/gui_call.h"
+#include "base/gui/window_port.h"
 #include "search/gui/paint_throttle.h"
+#include "search/gui/search_pages.h"
 #include "sites/gui/site_list.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
-namespace {
-
-template <typename T>
-T* controlNamed(MainWindow& window, const char* name) {
-    if (name == nullptr || *name == '\0') return nullptr;
-    return window.control<T>(QString::fromUtf8(name));
-}
-
-}  // namespace
-
-QtSearchPort::QtSearchPort(MainWindow& window, const TabControls& tab, SharedStopToken stop)
-    : window_(&window),
-      keywordBox_(controlNamed<QLineEdit>(window, tab.keywordBox)),
-      countCombo_(controlNamed<QComboBox>(window, tab.countCombo)),
-      modeCombo_(controlNamed<QComboBox>(window, tab.modeCombo)),
-      checkList_(controlNamed<QListWidget>(window, tab.checkList)),
-      resultList_(controlNamed<ReportList>(window, tab.resultList)),
-      startButton_(controlNamed<QPushButton>(window, tab.startButton)),
+QtSearchPort::QtSearchPort(WindowPort& window, const SearchPage& page, SharedStopToken stop)
+    : window_(window),
+      alive_(&window.widget()),
+      keywordBox_(page.keywordBox),
+      countCombo_(page.countCombo),
+      modeCombo_(page.modeCombo),
+      checkList_(page.checkList),
+      resultList_(page.list),
+      startButton_(page.startButton),
       stop_(std::move(stop)) {}
 
 template <typename Result, typename Work>
@@ -38,7 +31,7 @@ Result QtSearchPort::request(Result fallback, Work&& work) {
     if (stop_->stopRequested()) return fallback;
     // The application object lives as long as the event loop, unlike the window.
     return callOnGui(QCoreApplication::instance(), [&]() -> Result {
-        if (stop_->stopRequested() || !window_) return fallback;
+        if (stop_->stopRequested() || !alive_) return fallback;
         return work();
     });
 }
@@ -47,7 +40,7 @@ template <typename Work>
 void QtSearchPort::request(Work&& work) {
     if (stop_->stopRequested()) return;
     callOnGui(QCoreApplication::instance(), [&] {
-        if (stop_->stopRequested() || !window_) return;
+        if (stop_->stopRequested() || !alive_) return;
         work();
     });
 }
@@ -91,7 +84,7 @@ std::vector<std::string> QtSearchPort::checkedItems() {
 void QtSearchPort::clearRows() {
     request([this] {
         if (!resultList_) return;
-        PaintThrottle::of(*resultList_).hold();
+        resultList_->paintThrottle().hold();
         resultList_->rows().clear();
     });
 }
@@ -112,7 +105,7 @@ void QtSearchPort::addPage(std::span<const RowCells> rows) {
     }
     request([this, &converted] {
         if (!resultList_) return;
-        PaintThrottle::of(*resultList_).hold();
+        resultList_->paintThrottle().hold();
         RowModel& model = resultList_->rows();
         const int before = model.rowCount();
         for (std::size_t k = 0; k < converted.size(); ++k) {
@@ -124,7 +117,7 @@ void QtSearchPort::addPage(std::span<const RowCells> rows) {
 }
 
 void QtSearchPort::setStatus(int part, std::string_view text) {
-    request([this, part, text] { window_->statusBar().setPart(part, fromGbk(text)); });
+    request([this, part, text] { window_.setStatusPart(part, fromGbk(text)); });
 }
 
 void QtSearchPort::enableStart() {
@@ -134,18 +127,18 @@ void QtSearchPort::enableStart() {
 }
 
 void QtSearchPort::showProgress(int done, int planned) {
-    request([this, done, planned] { window_->statusBar().showProgress(done, planned); });
+    request([this, done, planned] { window_.showProgress(done, planned); });
 }
 
 void QtSearchPort::endProgress() {
-    request([this] { window_->statusBar().hideProgress(); });
+    request([this] { window_.hideProgress(); });
 }
 
 void QtSearchPort::showHealth(std::span<const std::string> lines) {
     QStringList texts;
     for (const std::string& line : lines) texts.append(fromGbk(line));
     request([this, &texts] {
-        window_->statusBar().setPartToolTip(kStatusPart, texts.join(QLatin1Char('\n')));
+        window_.setStatusPartToolTip(kStatusPart, texts.join(QLatin1Char('\n')));
     });
 }
 

@@ -7,13 +7,17 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QWidget;
 
-#include "app/gui/main_window.h"
+#include "search/gui/report_list.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
 #include "web/stop_token.h"
 
 namespace orvanix {
+
+struct SearchPage;
+class WindowPort;
 
 // The window's side of a search worker's port. Every call is performed on the GUI
 // thread while the worker waits; there the worker's stop token is checked first,
@@ -21,7 +25,7 @@ namespace orvanix {
 // empty values, a page adds nothing). Made on the GUI thread, used by one worker.
 class QtSearchPort : public SearchPort {
 public:
-    QtSearchPort(MainWindow& window, const TabControls& tab, SharedStopToken stop);
+    QtSearchPort(WindowPort& window, const SearchPage& page, SharedStopToken stop);
 
     std::string keyword() override;
     std::string selectedItemText(Combo combo) override;
@@ -45,9 +49,10 @@ private:
     void request(Work&& work);
     QComboBox* combo(Combo which) const;
 
-    // The tab's controls, found when the port is made; dereferenced on the GUI
-    // thread only.
-    QPointer<MainWindow> window_;
+    // The window and the tab's controls, taken when the port is made; dereferenced
+    // on the GUI thread only, the window while `alive_` says it is there.
+    WindowPort& window_;
+    QPointer<QWidget> alive_;
     QPointer<QLineEdit> keywordBox_;
     QPointer<QComboBox> countCombo_;
     QPointer<QComboBox> modeCombo_;

@@ -2,14 +2,17 @@
 
 #include <QAction>
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/main_window.h"
+#include "base/gui/shell_port.h"
+#include "base/gui/window_port.h"
 #include "search/gui/goods_preview.h"
 #include "search/gui/link_opening.h"
 #include "search/gui/list_export.h"
+#include "search/gui/report_list.h"
+#include "search/gui/search_pages.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
 #include "web/endpoints.h"
+#include "web/gui/gbk_qstring.h"
 #include "web/text_cut.h"
 
 namespace orvanix {
@@ -27,18 +30,20 @@ QString sharerHomeAddress(const Endpoints& table, const QString& link) {
 
 namespace {
 
-// What an item does, on the GUI thread, with the tab's list.
-void perform(MainWindow& window, ReportList& list, const SearchTabInfo& tab, RowAction action) {
+// What an item does, on the GUI thread, with the page's list.
+void perform(WindowPort& window, const SearchPage& page, RowAction action) {
+    const SearchTabInfo& tab = searchTab(page.tab);
+    ReportList& list = *page.list;
     // The link cell of the selected row, read when the item is chosen; empty
     // without a selection.
     const QString link = list.rows().cell(list.currentRow(), tab.linkColumn);
     switch (action) {
         case RowAction::openLink:
-            openCutLink(window, link);
+            openCutLink(window.shell(), link);
             break;
         case RowAction::openGoods:
-            if (GoodsPreview* preview = GoodsPreview::of(window)) preview->hidePreview();
-            openCutLink(window, link);
+            if (page.preview) page.preview->hidePreview();
+            openCutLink(window.shell(), link);
             break;
         case RowAction::downloadMagnet:
             // Only a magnet link goes to the desktop's magnet handler; an empty
@@ -62,7 +67,7 @@ void perform(MainWindow& window, ReportList& list, const SearchTabInfo& tab, Row
             break;
         case RowAction::clearList:
             list.rows().clear();
-            window.statusBar().setPart(kRowCountPart, QStringLiteral("0"));
+            window.setStatusPart(kRowCountPart, QStringLiteral("0"));
             break;
         case RowAction::copySelected:
             window.shell().setClipboardText(selectedLinks(list, tab.linkColumn));
@@ -77,8 +82,10 @@ void perform(MainWindow& window, ReportList& list, const SearchTabInfo& tab, Row
 
 }  // namespace
 
-void attachRowMenu(MainWindow& window, const SearchTabInfo& tab) {
-    ReportList& list = window.reportList(QString::fromUtf8(tab.controls.resultList));
+void attachRowMenu(WindowPort& window, const SearchPage& page) {
+    const SearchTabInfo& tab = searchTab(page.tab);
+    ReportList& list = *page.list;
+    QWidget* owner = &window.widget();
     for (const MenuItem& item : tab.menuItems) {
         if (item.action == RowAction::separator) continue;
         QAction* action =
@@ -86,10 +93,10 @@ void attachRowMenu(MainWindow& window, const SearchTabInfo& tab) {
         if (!action) qFatal("menu %s has no item %s", tab.menu, item.caption);
         const RowAction what = item.action;
         action->setProperty(kRowActionProperty, static_cast<int>(what));
-        QObject::connect(action, &QAction::triggered, &window,
-                         [&window, &list, &tab, what] { perform(window, list, tab, what); });
+        QObject::connect(action, &QAction::triggered, owner,
+                         [&window, &page, what] { perform(window, page, what); });
     }
-    QObject::connect(&list, &ReportList::copyRequested, &window, [&window, &list, &tab] {
+    QObject::connect(&list, &ReportList::copyRequested, owner, [&window, &list, &tab] {
         window.shell().setClipboardText(selectedLinks(list, tab.linkColumn));
     });
 }

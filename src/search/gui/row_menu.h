@@ -5,8 +5,8 @@
 namespace orvanix {
 
 class Endpoints;
-class MainWindow;
-struct SearchTabInfo;
+struct SearchPage;
+class WindowPort;
 
 // The address of the Baidu netdisk home page that "在线观看|…" opens.
 QString netdiskHomeAddress(const Endpoints& table);
@@ -19,8 +19,8 @@ QString sharerHomeAddress(const Endpoints& table, const QString& link);
 // The property an item carries once its action is connected: the RowAction, as int.
 inline constexpr const char* kRowActionProperty = "rowAction";
 
-// Connects every item of the tab's list menu to its action. An item the window's
+// Connects every item of the page's list menu to its action. An item the window's
 // menu lacks is a wiring fault and stops the program.
-void attachRowMenu(MainWindow& window, const SearchTabInfo& tab);
+void attachRowMenu(WindowPort& window, const SearchPage& page);
 
 }  // namespace orvanix

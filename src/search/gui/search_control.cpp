@@ -7,11 +7,12 @@
 #include <system_error>
 #include <thread>
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/main_window.h"
+#include "base/gui/window_port.h"
 #include "search/gui/keyword_completion.h"
 #include "search/gui/qt_search_port.h"
+#include "search/gui/search_pages.h"
 #include "search/search_texts.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -19,33 +20,25 @@ namespace {
 
 std::atomic<int> workersRunning{0};
 
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-const QString kControlName = QStringLiteral("搜索控制");
-
 }  // namespace
 
-SearchControl::SearchControl(MainWindow& window) : QObject(&window), window_(window) {
-    setObjectName(kControlName);
+SearchControl::SearchControl(WindowPort& window, SearchPages& pages)
+    : QObject(&window.widget()), window_(window), pages_(pages) {
+    setObjectName(QStringLiteral("搜索控制"));
     for (int tab = 0; tab < kSearchTabs; ++tab) {
-        const TabControls& controls = searchTab(tab).controls;
-        if (auto* start = window.control<QPushButton>(u(controls.startButton))) {
-            connect(start, &QPushButton::clicked, this, [this, tab] { this->start(tab); });
+        const SearchPage& page = pages[tab];
+        if (page.startButton) {
+            connect(page.startButton, &QPushButton::clicked, this,
+                    [this, tab] { this->start(tab); });
         }
-        if (auto* stopButton = window.control<QPushButton>(u(controls.stopButton))) {
-            connect(stopButton, &QPushButton::clicked, this, [this, tab] { stop(tab); });
+        if (page.stopButton) {
+            connect(page.stopButton, &QPushButton::clicked, this, [this, tab] { stop(tab); });
         }
-        if (auto* box = window.control<QLineEdit>(u(controls.keywordBox))) {
-            box->setProperty("searchTab", tab);
-            box->installEventFilter(this);
+        if (page.keywordBox) {
+            page.keywordBox->setProperty("searchTab", tab);
+            page.keywordBox->installEventFilter(this);
         }
     }
-}
-
-SearchControl* SearchControl::of(const MainWindow& window) {
-    return window.findChild<SearchControl*>(kControlName, Qt::FindDirectChildrenOnly);
 }
 
 void SearchControl::setEngine(int tab, EngineFactory factory) {
@@ -58,13 +51,10 @@ void SearchControl::setStartStep(int tab, std::function<void()> step) {
 
 void SearchControl::start(int tab) {
     if (tab < 0 || tab >= kSearchTabs) return;
-    window_.statusBar().setPart(kStatusPart, fromGbk(search_text::kSearching));
-    if (auto* button = window_.control<QPushButton>(u(searchTab(tab).controls.startButton))) {
-        button->setEnabled(false);
-    }
-    if (auto* box = window_.control<QLineEdit>(u(searchTab(tab).controls.keywordBox))) {
-        if (KeywordCompletion* history = KeywordCompletion::of(*box)) history->record(box->text());
-    }
+    window_.setStatusPart(kStatusPart, fromGbk(search_text::kSearching));
+    const SearchPage& page = pages_[tab];
+    if (page.startButton) page.startButton->setEnabled(false);
+    if (page.keywordBox && page.history) page.history->record(page.keywordBox->text());
     if (startSteps_[tab]) startSteps_[tab]();
     startWorker(tab);
 }
@@ -72,9 +62,7 @@ void SearchControl::start(int tab) {
 void SearchControl::enter(int tab) {
     if (tab < 0 || tab >= kSearchTabs) return;
     start(tab);
-    if (auto* list = window_.control<QWidget>(u(searchTab(tab).controls.resultList))) {
-        list->setFocus(Qt::OtherFocusReason);
-    }
+    if (QWidget* list = pages_[tab].list) list->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchControl::stop(int tab) {
@@ -82,11 +70,9 @@ void SearchControl::stop(int tab) {
     // From here on every request of the slot's worker does nothing, and its
     // running page fetch is aborted.
     if (slot_) slot_->requestStop();
-    if (auto* button = window_.control<QPushButton>(u(searchTab(tab).controls.startButton))) {
-        button->setEnabled(true);
-    }
-    window_.statusBar().setPart(kStatusPart, fromGbk(search_text::kStopped));
-    window_.statusBar().hideProgress();
+    if (QPushButton* button = pages_[tab].startButton) button->setEnabled(true);
+    window_.setStatusPart(kStatusPart, fromGbk(search_text::kStopped));
+    window_.hideProgress();
 }
 
 void SearchControl::startWorker(int tab) {
@@ -94,7 +80,7 @@ void SearchControl::startWorker(int tab) {
     std::unique_ptr<SearchEngine> engine = engines_[tab]();
     if (!engine) return;
     SharedStopToken token = makeStopToken();
-    auto port = std::make_unique<QtSearchPort>(window_, searchTab(tab).controls, token);
+    auto port = std::make_unique<QtSearchPort>(window_, pages_[tab], token);
     workersRunning.fetch_add(1);
     try {
         std::thread([engine = std::move(engine), port = std::move(port), token]() mutable {
@@ -109,7 +95,7 @@ void SearchControl::startWorker(int tab) {
         return;
     }
     slot_ = std::move(token);
-    window_.statusBar().showProgress(0, -1);
+    window_.showProgress(0, -1);
 }
 
 const Endpoints& SearchControl::hosts() const {

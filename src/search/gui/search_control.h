@@ -13,7 +13,8 @@
 
 namespace orvanix {
 
-class MainWindow;
+struct SearchPages;
+class WindowPort;
 
 // Starting and stopping the searches of the four tabs, and the one search worker
 // slot they share. Lives on the GUI thread as a child of the main window; the
@@ -24,10 +25,9 @@ public:
     // Makes a new engine for each worker of a tab.
     using EngineFactory = std::function<std::unique_ptr<SearchEngine>()>;
 
-    explicit SearchControl(MainWindow& window);
-
-    // The window's search control (made by attachSearch), or nullptr.
-    static SearchControl* of(const MainWindow& window);
+    // Binds the pages' start and stop buttons and keyword boxes; a child of the
+    // window.
+    SearchControl(WindowPort& window, SearchPages& pages);
 
     // The engine of a tab's workers. A tab without one shows the start steps but
     // starts no worker, so it stays in the searching state until stopped.
@@ -64,7 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindow& window_;
+    WindowPort& window_;
+    SearchPages& pages_;
     std::array<EngineFactory, kSearchTabs> engines_;
     std::array<std::function<void()>, kSearchTabs> startSteps_;
     SharedStopToken slot_;

@@ -3,24 +3,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTabWidget>
 
-#include "app/gui/main_window.h"
+#include "base/gui/window_port.h"
 #include "search/gui/keyword_completion.h"
-#include "search/search_tabs.h"
+#include "search/gui/search_pages.h"
 
 namespace orvanix {
 
-void attachSearchKeys(MainWindow& window) {
-    auto* again = new QShortcut(QKeySequence(Qt::Key_F5), &window);
+void attachSearchKeys(WindowPort& window, const SearchPages& pages) {
+    auto* again = new QShortcut(QKeySequence(Qt::Key_F5), &window.widget());
     again->setContext(Qt::WindowShortcut);
-    QObject::connect(again, &QShortcut::activated, &window, [&window] {
-        const int page = window.tabs().currentIndex();
+    QObject::connect(again, &QShortcut::activated, &window.widget(), [&window, &pages] {
+        const int page = window.currentPage();
         if (page < 0 || page >= kSearchTabs) return;
-        const SearchTabInfo& tab = searchTab(page);
-        auto* box = window.control<QLineEdit>(QString::fromUtf8(tab.controls.keywordBox));
-        auto* start = window.control<QPushButton>(QString::fromUtf8(tab.controls.startButton));
-        const KeywordCompletion* history = box ? KeywordCompletion::of(*box) : nullptr;
+        QLineEdit* box = pages[page].keywordBox;
+        QPushButton* start = pages[page].startButton;
+        const KeywordCompletion* history = box ? pages[page].history : nullptr;
         if (!start || !start->isEnabled() || !history || history->keywords().isEmpty()) return;
         box->setText(history->keywords().front());
         start->click();

@@ -3,15 +3,15 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "app/gui/gui_call.h"
-#include "app/gui/main_window.h"
+#include "base/gui/gui_call.h"
 #include "search/bound_source.h"
+#include "search/gui/search_pages.h"
 #include "search/mode_choices.h"
 #include "web/endpoints.h"
 
 namespace orvanix {
 
-void addSourceItems(MainWindow& window, const SourceCatalog& catalog) {
+void addSourceItems(const SearchPages& pages, const SourceCatalog& catalog) {
     QString problems;
     for (const std::string& problem : catalog.problems()) {
         if (!problems.isEmpty()) problems += '\n';
@@ -30,10 +30,11 @@ void addSourceItems(MainWindow& window, const SourceCatalog& catalog) {
             if (!tip.isEmpty()) tip += '\n';
             tip += QString::fromStdString(source->name + ": " + missing);
         }
-        if (added.empty() && tip.isEmpty()) continue;
-        callOnGui(&window, [&] {
-            auto* combo = window.control<QComboBox>(QString::fromUtf8(tab.controls.modeCombo));
-            if (combo == nullptr) return;
+        // The combo is made with the window and never replaced: its address may be
+        // taken here, its items are changed on the GUI thread.
+        QComboBox* combo = pages[tab.page].modeCombo;
+        if ((added.empty() && tip.isEmpty()) || combo == nullptr) continue;
+        callOnGui(combo, [&] {
             const QSignalBlocker quiet(combo);
             for (const ModeChoice& choice : added)
                 combo->addItem(QString::fromStdString(choice.text));

@@ -3,21 +3,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/main_window.h"
-#include "app/gui/page_switch.h"
+#include "base/gui/message_port.h"
 #include "sites/centred_position.h"
-#include "sites/gui/message_port.h"
 #include "sites/gui/site_list_state.h"
+#include "sites/gui/site_panel.h"
 #include "sites/site_table.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
 namespace {
-
-const QString kDialogName = QStringLiteral("添加窗口");
 
 // Advice only: nothing checks the address against it.
 const char* const kAddressRule =
@@ -56,8 +54,9 @@ bool isEnter(const QEvent* event) {
 
 }  // namespace
 
-AddSiteDialog::AddSiteDialog(MainWindow& window) : QDialog(&window), window_(window) {
-    setObjectName(kDialogName);
+AddSiteDialog::AddSiteDialog(QWidget& owner, SiteListState& state)
+    : QDialog(&owner), owner_(owner), state_(state) {
+    setObjectName(QStringLiteral("添加窗口"));
     setWindowTitle(QString());
     setFixedSize(kWidth, kHeight);
 
@@ -80,14 +79,13 @@ AddSiteDialog::AddSiteDialog(MainWindow& window) : QDialog(&window), window_(win
 
 void AddSiteDialog::confirm() {
     if (name_->text().isEmpty() || address_->text().isEmpty()) {
-        siteListState(window_).messages().inform(
-            kInfoTitle, QStringLiteral("-_-。sorry！ 信息不全!怎么能添加呢!"));
+        state_.messages().inform(kInfoTitle, QStringLiteral("-_-。sorry！ 信息不全!怎么能添加呢!"));
         return;
     }
     // Stored exactly as typed. When the table cannot take it, nothing is added and
     // the dialog closes all the same.
     appendSite(siteTablePath(), toGbk(name_->text()), toGbk(address_->text()));
-    handlePageSwitch(window_, 0);
+    state_.showPage(0);
     accept();
 }
 
@@ -102,24 +100,22 @@ bool AddSiteDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void AddSiteDialog::showEvent(QShowEvent* event) {
     // Centred over the main window, even where that is partly off screen.
-    const QRect owner = window_.frameGeometry();
+    const QRect owner = owner_.frameGeometry();
     const ScreenPoint at =
         centredPosition(owner.x(), owner.y(), owner.width(), owner.height(), kWidth, kHeight);
     move(at.x, at.y);
     QDialog::showEvent(event);
 }
 
-AddSiteDialog& openAddSiteDialog(MainWindow& window) {
-    AddSiteDialog* dialog = nullptr;
+AddSiteDialog& openAddSiteDialog(const SitePanel& panel) {
+    SiteListState& state = *panel.state;
     // A closed dialog may linger until its deletion runs; only an open one counts.
-    for (AddSiteDialog* open :
-         window.findChildren<AddSiteDialog*>(kDialogName, Qt::FindDirectChildrenOnly)) {
-        if (open->isVisible()) dialog = open;
-    }
-    if (!dialog) {
-        dialog = new AddSiteDialog(window);
+    AddSiteDialog* dialog = state.dialog();
+    if (!dialog || !dialog->isVisible()) {
+        dialog = new AddSiteDialog(*panel.list->window(), state);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowModality(Qt::ApplicationModal);
+        state.setDialog(dialog);
     }
     dialog->show();
     dialog->raise();

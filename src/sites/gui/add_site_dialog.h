@@ -6,7 +6,8 @@ class QLineEdit;
 
 namespace orvanix {
 
-class MainWindow;
+class SiteListState;
+struct SitePanel;
 
 // The dialog 添加窗口: a name and an address are typed in; "确定" appends them to
 // the site table and reloads the site list, "取消" and the close box just close.
@@ -16,7 +17,8 @@ public:
     static constexpr int kWidth = 263;
     static constexpr int kHeight = 204;
 
-    explicit AddSiteDialog(MainWindow& window);
+    // A dialog over `owner` that adds to the list `state` belongs to.
+    AddSiteDialog(QWidget& owner, SiteListState& state);
 
     // Adds the site when both boxes hold text (else says so) and closes.
     void confirm();
@@ -26,13 +28,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    MainWindow& window_;
+    QWidget& owner_;
+    SiteListState& state_;
     QLineEdit* name_ = nullptr;
     QLineEdit* address_ = nullptr;
 };
 
-// Shows 添加窗口 over the main window; the main window takes no input while it is
-// open. A second call while it is open just brings it to the front.
-AddSiteDialog& openAddSiteDialog(MainWindow& window);
+// Shows 添加窗口 over the window that holds the panel's list; that window takes no
+// input while it is open. A second call while it is open just brings it to the
+// front.
+AddSiteDialog& openAddSiteDialog(const SitePanel& panel);
 
 }  // namespace orvanix

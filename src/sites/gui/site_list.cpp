@@ -8,13 +8,13 @@
 #include <system_error>
 #include <thread>
 
-#include "app/gui/gbk_qstring.h"
-#include "app/gui/gui_call.h"
-#include "app/gui/main_window.h"
+#include "base/gui/gui_call.h"
 #include "sites/checked_sites.h"
 #include "sites/gui/site_list_state.h"
+#include "sites/gui/site_panel.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
+#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -69,28 +69,25 @@ std::string siteEntryText(const QListWidgetItem& item) {
     return toGbk(item.text());
 }
 
-QListWidget* siteList(MainWindow& window) {
-    return window.control<QListWidget>(QStringLiteral("选择列表框_网盘资源"));
-}
-
 std::uint64_t siteListLoadsStarted() {
     return loadsStarted.load();
 }
 
-void startSiteListLoader(MainWindow& window) {
+void startSiteListLoader(const SitePanel& panel) {
     const std::uint64_t number = ++loadsStarted;
-    QPointer<MainWindow> target(&window);
+    // The panel's controls are made with the window and never replaced; a worker
+    // may take their addresses, but only the GUI thread looks at them.
+    QPointer<QListWidget> target(panel.list);
+    QPointer<SiteListState> state(panel.state);
     std::string tablePath = siteTablePath();
     std::string checkedPath = checkedSitesPath();
-    auto load = [number, target, tablePath = std::move(tablePath),
+    auto load = [number, target, state, tablePath = std::move(tablePath),
                  checkedPath = std::move(checkedPath)] {
         const std::vector<LoadedEntry> entries = readEntries(tablePath, checkedPath);
-        // The window is looked at only on the GUI thread; the application object
+        // The list is looked at only on the GUI thread; the application object
         // outlives it, so the request has somewhere to go even when it is gone.
         callOnGui(QCoreApplication::instance(), [&] {
-            if (!target) return;
-            QListWidget* list = siteList(*target);
-            if (list && siteListState(*target).takeLoad(number)) fill(*list, entries);
+            if (target && state && state->takeLoad(number)) fill(*target, entries);
         });
     };
     try {
@@ -100,9 +97,9 @@ void startSiteListLoader(MainWindow& window) {
     }
 }
 
-std::vector<std::string> tickedSiteNames(MainWindow& window) {
+std::vector<std::string> tickedSiteNames(const SitePanel& panel) {
     std::vector<std::string> names;
-    QListWidget* list = siteList(window);
+    const QListWidget* list = panel.list;
     if (!list) return names;
     for (int row = 0; row < list->count(); ++row) {
         const QListWidgetItem& item = *list->item(row);
@@ -111,8 +108,8 @@ std::vector<std::string> tickedSiteNames(MainWindow& window) {
     return names;
 }
 
-void writeTickedSites(MainWindow& window) {
-    writeCheckedSites(checkedSitesPath(), tickedSiteNames(window));
+void writeTickedSites(const SitePanel& panel) {
+    writeCheckedSites(checkedSitesPath(), tickedSiteNames(panel));
 }
 
 }  // namespace orvanix

@@ -1,16 +1,16 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTabWidget>
 
-#include "app/gui/event_map.h"
-#include "app/gui/main_window.h"
-#include "app/gui/page_switch.h"
+#include "base/gui/message_port.h"
+#include "base/gui/window_port.h"
 #include "sites/gui/add_site_dialog.h"
 #include "sites/gui/site_list.h"
 #include "sites/gui/site_list_state.h"
+#include "sites/gui/site_panel.h"
 #include "sites/site_table.h"
 
 namespace orvanix {
@@ -24,7 +24,7 @@ const QString kMenu = QStringLiteral("选择框右键菜单");
 // entry selected before.
 class RightPressMenu : public QObject {
 public:
-    RightPressMenu(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
+    RightPressMenu(WindowPort& window, QObject* parent) : QObject(parent), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -37,7 +37,7 @@ protected:
     }
 
 private:
-    MainWindow& window_;
+    WindowPort& window_;
 };
 
 QListWidgetItem* selectedEntry(QListWidget& list) {
@@ -45,64 +45,62 @@ QListWidgetItem* selectedEntry(QListWidget& list) {
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void tickAll(MainWindow& window, bool ticked) {
-    QListWidget& list = *siteList(window);
+void tickAll(const SitePanel& panel, bool ticked) {
+    QListWidget& list = *panel.list;
     {
         const QSignalBlocker quiet(list);
         for (int row = 0; row < list.count(); ++row) {
             list.item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
         }
     }
-    writeTickedSites(window);
+    writeTickedSites(panel);
 }
 
 // "删除": hides the selected entry until the next load; the files stay as they are.
-void removeSelectedFromList(MainWindow& window) {
-    const bool ok = siteListState(window).messages().confirm(
+void removeSelectedFromList(const SitePanel& panel) {
+    const bool ok = panel.state->messages().confirm(
         QStringLiteral("危险操作"),
         QStringLiteral("此操作不可返回,请确认删除;我这里可没有后悔药!"));
-    QListWidget& list = *siteList(window);
-    if (ok) delete selectedEntry(list);
+    if (ok) delete selectedEntry(*panel.list);
 }
 
 // "删除此项": deletes the first record with the selected entry's name from the
-// table, then reloads the page.
-void deleteSelectedFromTable(MainWindow& window) {
-    QListWidgetItem* entry = selectedEntry(*siteList(window));
+// table, then shows the page again.
+void deleteSelectedFromTable(const SitePanel& panel, const WindowPort& window) {
+    QListWidgetItem* entry = selectedEntry(*panel.list);
     deleteFirstSiteNamed(siteTablePath(), entry ? siteEntryText(*entry) : std::string());
-    handlePageSwitch(window, window.tabs().currentIndex());
+    panel.state->showPage(window.currentPage());
 }
 
 }  // namespace
 
-void attachSiteList(MainWindow& window, ProcessState&) {
-    siteListState(window);
-    QListWidget* list = siteList(window);
+void attachSitePanel(SitePanel& panel, WindowPort& window, std::function<void(int page)> showPage) {
+    panel.state->setShowPage(std::move(showPage));
+    QWidget* owner = &window.widget();
+    const SitePanel* sites = &panel;
 
-    QObject::connect(list, &QListWidget::itemChanged, &window,
-                     [&window](QListWidgetItem*) { writeTickedSites(window); });
-    list->viewport()->installEventFilter(new RightPressMenu(window, list));
+    QObject::connect(panel.list, &QListWidget::itemChanged, owner,
+                     [sites](QListWidgetItem*) { writeTickedSites(*sites); });
+    panel.list->viewport()->installEventFilter(new RightPressMenu(window, panel.list));
 
-    auto* all = window.control<QCheckBox>(QStringLiteral("选择框1"));
-    QObject::connect(all, &QCheckBox::clicked, &window,
-                     [&window](bool checked) { tickAll(window, checked); });
+    QObject::connect(panel.tickAll, &QCheckBox::clicked, owner,
+                     [sites](bool checked) { tickAll(*sites, checked); });
 
-    QObject::connect(window.control<QPushButton>(QStringLiteral("按钮_删除网盘项目")),
-                     &QPushButton::clicked, &window, [&window] { removeSelectedFromList(window); });
-    QObject::connect(window.control<QPushButton>(QStringLiteral("按钮_添加2")),
-                     &QPushButton::clicked, &window, [&window] { openAddSiteDialog(window); });
+    QObject::connect(panel.removeButton, &QPushButton::clicked, owner,
+                     [sites] { removeSelectedFromList(*sites); });
+    QObject::connect(panel.addButton, &QPushButton::clicked, owner,
+                     [sites] { openAddSiteDialog(*sites); });
 
     QObject::connect(window.menuAction(kMenu, QStringLiteral("添加项目")), &QAction::triggered,
-                     &window, [&window] { openAddSiteDialog(window); });
+                     owner, [sites] { openAddSiteDialog(*sites); });
     QObject::connect(
-        window.menuAction(kMenu, QStringLiteral("数据不对?")), &QAction::triggered, &window,
-        [&window] {
-            siteListState(window).messages().inform(
+        window.menuAction(kMenu, QStringLiteral("数据不对?")), &QAction::triggered, owner, [sites] {
+            sites->state->messages().inform(
                 kInfoTitle, QStringLiteral("找回老版本手动添加的项目数据.需要复制老版本目录下db目录"
                                            "下的wp.edb文件到新版本同目录下覆盖即可 !"));
         });
     QObject::connect(window.menuAction(kMenu, QStringLiteral("删除此项")), &QAction::triggered,
-                     &window, [&window] { deleteSelectedFromTable(window); });
+                     owner, [sites, &window] { deleteSelectedFromTable(*sites, window); });
 }
 
 }  // namespace orvanix

@@ -1,6 +1,6 @@
 #include "sites/gui/site_list_state.h"
 
-#include "app/gui/main_window.h"
+#include "sites/gui/add_site_dialog.h"
 
 namespace orvanix {
 
@@ -15,11 +15,12 @@ bool SiteListState::takeLoad(std::uint64_t number) {
     return true;
 }
 
-SiteListState& siteListState(MainWindow& window) {
-    auto* state = window.findChild<SiteListState*>(QStringLiteral("siteListState"),
-                                                   Qt::FindDirectChildrenOnly);
-    if (!state) state = new SiteListState(&window);
-    return *state;
+AddSiteDialog* SiteListState::dialog() const {
+    return dialog_;
+}
+
+void SiteListState::setDialog(AddSiteDialog* dialog) {
+    dialog_ = dialog;
 }
 
 }  // namespace orvanix

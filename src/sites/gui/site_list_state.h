@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-#include "sites/gui/message_port.h"
+#include "base/gui/message_port.h"
 
 namespace orvanix {
 
-class MainWindow;
+class AddSiteDialog;
 
-// What the site list keeps beside the main window: the message boxes it shows and
-// the number of the newest load applied to the list. Lives on the GUI thread.
+// What the site list keeps beside its controls: the message boxes it shows, the
+// number of the newest load applied to the list, what shows a page afresh after
+// the site table changed and the add-site dialog while it is open. Lives on the
+// GUI thread.
 class SiteListState : public QObject {
     Q_OBJECT
 
@@ -26,12 +30,21 @@ public:
     // The number of the load the list shows; 0 before the first.
     std::uint64_t appliedLoad() const { return appliedLoad_; }
 
+    // Shows page `page` afresh, as a page switch does; nothing until it is set.
+    void setShowPage(std::function<void(int page)> show) { showPage_ = std::move(show); }
+    void showPage(int page) {
+        if (showPage_) showPage_(page);
+    }
+
+    // The add-site dialog made last; nullptr when there is none or it is gone.
+    AddSiteDialog* dialog() const;
+    void setDialog(AddSiteDialog* dialog);
+
 private:
     std::unique_ptr<MessagePort> messages_;
     std::uint64_t appliedLoad_ = 0;
+    std::function<void(int page)> showPage_;
+    QPointer<AddSiteDialog> dialog_;
 };
-
-// The window's site-list state, made on first use. GUI thread only.
-SiteListState& siteListState(MainWindow& window);
 
 }  // namespace orvanix

@@ -1,10 +1,10 @@
-#include "app/gui/report_panel.h"
+#include "search/gui/report_panel.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-#include "app/gui/list_filter_bar.h"
-#include "app/gui/report_list.h"
+#include "search/gui/list_filter_bar.h"
+#include "search/gui/report_list.h"
 
 namespace orvanix {
 

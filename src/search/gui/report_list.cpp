@@ -1,4 +1,4 @@
-#include "app/gui/report_list.h"
+#include "search/gui/report_list.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/gui/row_view.h"
+#include "search/gui/paint_throttle.h"
 
 namespace orvanix {
 
@@ -52,6 +53,11 @@ void ReportList::unselectPlaced(const std::vector<int>& places) {
     if (!placed.isEmpty()) selection->select(placed, QItemSelectionModel::Deselect);
 }
 
+PaintThrottle& ReportList::paintThrottle() {
+    if (!throttle_) throttle_ = new PaintThrottle(*this);
+    return *throttle_;
+}
+
 int ReportList::currentRow() const {
     const auto index = currentIndex();
     return index.isValid() ? view_->modelRow(index.row()) : -1;
@@ -92,12 +98,9 @@ void ReportList::orderBy(int column, Qt::SortOrder order) {
 }
 
 void ReportList::onHeaderClicked(int column) {
-    if (std::find(searchHeaders_.begin(), searchHeaders_.end(), column) != searchHeaders_.end()) {
-        orderBy(-1, Qt::AscendingOrder);
-    } else if (column == orderColumn_) {
-        orderBy(column, order_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
-    } else {
-        orderBy(column, Qt::AscendingOrder);
+    if (!claim_ || !claim_(column)) {
+        const bool reverse = column == orderColumn_ && order_ == Qt::AscendingOrder;
+        orderBy(column, reverse ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
     emit headerClicked(column);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/gui/qstring_units.h"
+#include "base/gui/qstring_units.h"
 #include "web/code_page.h"
 
 namespace orvanix {

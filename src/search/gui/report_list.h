@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 #include "app/gui/row_model.h"
@@ -8,6 +9,7 @@
 namespace orvanix {
 
 class ListFilterBar;
+class PaintThrottle;
 class RowView;
 
 // A report-style list: column headers, whole-row selection (several rows with
@@ -28,6 +30,10 @@ public:
     ListFilterBar& filterBar() { return *bar_; }
     void setFilterBar(ListFilterBar& bar) { bar_ = &bar; }
 
+    // What lets the rows repaint at most every few tens of milliseconds while a
+    // search streams rows in; made on first use.
+    PaintThrottle& paintThrottle();
+
     // The model row of the current row, or -1.
     int currentRow() const;
     // Where a menu opened from the keyboard goes: below the current row's first
@@ -38,9 +44,10 @@ public:
     // The model rows shown, in the order they are shown.
     std::vector<int> shownRows() const;
 
-    // Headers whose click does something else than ordering the rows here; such
-    // a click shows the rows in the order they came again.
-    void setSearchHeaders(std::vector<int> columns) { searchHeaders_ = std::move(columns); }
+    // Lets the list's owner take header clicks: a click on a column `claim`
+    // returns true for leaves the order to the owner, which does what that header
+    // means. headerClicked follows every click all the same.
+    void setHeaderClaim(std::function<bool(int column)> claim) { claim_ = std::move(claim); }
     // Orders the shown rows by a column (-1: as they came).
     void orderBy(int column, Qt::SortOrder order);
     int orderColumn() const { return orderColumn_; }
@@ -69,7 +76,8 @@ private:
     RowModel* model_;
     RowView* view_;
     ListFilterBar* bar_ = nullptr;
-    std::vector<int> searchHeaders_;
+    PaintThrottle* throttle_ = nullptr;
+    std::function<bool(int column)> claim_;
     int orderColumn_ = -1;
     Qt::SortOrder order_ = Qt::AscendingOrder;
 };

@@ -1,4 +1,4 @@
-#include "app/gui/tab_control.h"
+#include "base/gui/tab_control.h"
 
 #include <QVariant>
 

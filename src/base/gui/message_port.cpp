@@ -1,4 +1,4 @@
-#include "sites/gui/message_port.h"
+#include "base/gui/message_port.h"
 
 #include <QMessageBox>
 

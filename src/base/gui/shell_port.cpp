@@ -1,4 +1,4 @@
-#include "app/gui/shell_port.h"
+#include "base/gui/shell_port.h"
 
 #include <QApplication>
 #include <QClipboard>

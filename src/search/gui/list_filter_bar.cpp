@@ -1,4 +1,4 @@
-#include "app/gui/list_filter_bar.h"
+#include "search/gui/list_filter_bar.h"
 
 #include <QCheckBox>
 #include <QEvent>
