@@ -25,9 +25,9 @@
 #endif
 
 #include "app/gui/main_window.h"
-#include "app/gui/row_view.h"
 #include "search/gui/list_filter_bar.h"
 #include "search/gui/qt_search_port.h"
+#include "search/gui/row_view.h"
 #include "search/search_tabs.h"
 #include "support/beside_the_loop.h"
 #include "web/gui/gbk_qstring.h"

@@ -82,10 +82,10 @@ Arrangement arrangementOf(std::u16string_view typed, bool merge, int column, boo
 // Titles of a few syllables so that filters keep some rows and not others, sizes
 // with and without a value, links that repeat.
 void addRandomRow(TableRows& rows, std::mt19937& random) {
-    static const char16_t* const kSyllables[] = {u"ab", u"Cd", u"ＥＦ", u"中文", u"x1", u"字幕",
-                                                 u"bunny", u"AB"};
-    static const char16_t* const kSizes[] = {u"1.5 GB", u"700 MB", u"未提供", u"", u"3 kb",
-                                             u"1.5G"};
+    static const char16_t* const kSyllables[] = {u"ab", u"Cd",   u"ＥＦ",  u"中文",
+                                                 u"x1", u"字幕", u"bunny", u"AB"};
+    static const char16_t* const kSizes[] = {u"1.5 GB", u"700 MB", u"未提供",
+                                             u"",       u"3 kb",   u"1.5G"};
     std::u16string title;
     const int words = 1 + static_cast<int>(random() % 4);
     for (int w = 0; w < words; ++w) {
@@ -93,7 +93,8 @@ void addRandomRow(TableRows& rows, std::mt19937& random) {
         title += kSyllables[random() % std::size(kSyllables)];
     }
     std::u16string link;
-    if (random() % 5 != 0) link = u"magnet:?xt=" + std::u16string(1, static_cast<char16_t>(u'a' + random() % 12));
+    if (random() % 5 != 0)
+        link = u"magnet:?xt=" + std::u16string(1, static_cast<char16_t>(u'a' + random() % 12));
     rows.add(std::move(title), kSizes[random() % std::size(kSizes)], std::move(link));
 }
 
@@ -128,14 +129,25 @@ TEST(RowArrangementTest, PagesAndChangesMatchTheRowsWorkedOutAgain) {
         int column;
         bool descending;
     } const steps[] = {
-        {u"", false, -1, false},      {u"", false, kTitle, false},  {u"a", false, kTitle, false},
-        {u"ab", false, kTitle, false}, // typing on narrows
-        {u"ab 中", false, kTitle, false}, {u"ab", false, kTitle, false},  // and widens again
-        {u"", true, kTitle, false},   {u"b", true, kSize, false},   {u"bu", true, kSize, true},
-        {u"ＢＵＮ", true, kSize, true}, {u"", false, kSize, true},   {u"x1", true, -1, false},
-        {u"x", true, -1, false},      {u"", true, kTitle, true},    {u"中文", false, kLink, false},
+        {u"", false, -1, false},
+        {u"", false, kTitle, false},
+        {u"a", false, kTitle, false},
+        {u"ab", false, kTitle, false},  // typing on narrows
+        {u"ab 中", false, kTitle, false},
+        {u"ab", false, kTitle, false},  // and widens again
+        {u"", true, kTitle, false},
+        {u"b", true, kSize, false},
+        {u"bu", true, kSize, true},
+        {u"ＢＵＮ", true, kSize, true},
+        {u"", false, kSize, true},
+        {u"x1", true, -1, false},
+        {u"x", true, -1, false},
+        {u"", true, kTitle, true},
+        {u"中文", false, kLink, false},
         // Merging turned on, then off, while typing on.
-        {u"a", false, kTitle, true},  {u"ab", true, kTitle, true},  {u"ab c", false, kTitle, true},
+        {u"a", false, kTitle, true},
+        {u"ab", true, kTitle, true},
+        {u"ab c", false, kTitle, true},
     };
     for (const unsigned seed : {1u, 2u, 3u}) {
         std::mt19937 random(seed);

@@ -11,11 +11,11 @@
 
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
-#include "app/gui/row_view.h"
 #include "base/file_locations.h"
 #include "base/process_state.h"
 #include "fake_shell.h"
 #include "search/gui/list_filter_bar.h"
+#include "search/gui/row_view.h"
 #include "search/gui/search_control.h"
 #include "search/search_tabs.h"
 #include "support/scoped_file_locations.h"

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "app/gui/row_view.h"
 #include "search/gui/report_list.h"
+#include "search/gui/row_view.h"
 
 namespace orvanix::test {
 

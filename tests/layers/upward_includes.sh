@@ -7,16 +7,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 status=0
 
-# Headers above a folder that it still includes, as an extended regex; empty:
-# none. The result list in src/search/gui still takes its row model and view from
-# src/app/gui, until they move beside it.
-let_through() {
-    case "$1" in
-        search/gui) echo 'app/gui/row_model\.h|app/gui/row_view\.h' ;;
-        *) echo '' ;;
-    esac
-}
-
 while read -r folder above; do
     for upper in $above; do
         if [[ $folder == */ ]]; then
@@ -25,10 +15,6 @@ while read -r folder above; do
             where=(-r "$root/src/$folder")
         fi
         hits=$(grep -n --include='*.h' --include='*.cpp' "#include \"$upper/" "${where[@]}" || true)
-        let=$(let_through "$folder")
-        if [[ -n $hits && -n $let ]]; then
-            hits=$(grep -vE "#include \"($let)\"" <<<"$hits" || true)
-        fi
         if [[ -n $hits ]]; then
             echo "src/${folder%/} includes src/$upper:" >&2
             echo "$hits" >&2

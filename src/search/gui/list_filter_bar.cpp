@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/gui/row_view.h"
+#include "search/gui/row_view.h"
 
 namespace orvanix {
 

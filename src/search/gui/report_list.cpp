@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "app/gui/row_view.h"
 #include "search/gui/paint_throttle.h"
+#include "search/gui/row_view.h"
 
 namespace orvanix {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/gui/row_model.h"
+#include "search/gui/row_model.h"
 
 namespace orvanix {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/gui/row_model.h"
+#include "search/gui/row_model.h"
 
 namespace orvanix {
 

@@ -3,7 +3,7 @@
 #include <QAbstractProxyModel>
 #include <vector>
 
-#include "app/gui/row_model.h"
+#include "search/gui/row_model.h"
 #include "search/row_arrangement.h"
 
 namespace orvanix {

@@ -1,6 +1,6 @@
-#include "app/gui/row_view.h"
+#include "search/gui/row_view.h"
 
-#include "app/gui/qstring_units.h"
+#include "base/gui/qstring_units.h"
 
 #include <algorithm>
 
