@@ -94,6 +94,18 @@ struct PostedCall {
     }
 };
 
+// What postToGui posts: `work`, run once on the GUI thread.
+template <typename Work>
+struct PostedWork {
+    Work work;
+    PostingBarrier barrier;  // declared last: destroyed first
+
+    void operator()() {
+        waitForPosting();
+        work();
+    }
+};
+
 }  // namespace gui_call_detail
 
 // Runs `work` on the thread that owns `context` (the GUI thread for widgets) and
@@ -120,6 +132,17 @@ auto callOnGui(QObject* context, Work&& work) -> std::invoke_result_t<Work> {
         Value result = handover->wait();
         return result ? std::move(*result) : Result{};
     }
+}
+
+// Runs `work` (which it keeps) on the thread that owns `context` later, without
+// waiting: for changes whose outcome the caller does not need. The calls one
+// thread posts run in the order it posted them, and before any callOnGui it
+// makes after them. Dropped unrun when `context` goes first.
+template <typename Work>
+void postToGui(QObject* context, Work work) {
+    using namespace gui_call_detail;
+    const std::lock_guard posting(postingLock());
+    QMetaObject::invokeMethod(context, PostedWork<Work>{std::move(work), {}}, Qt::QueuedConnection);
 }
 
 }  // namespace orvanix

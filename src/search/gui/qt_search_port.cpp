@@ -93,7 +93,33 @@ int QtSearchPort::rowCount() {
     return request(0, [this] { return resultList_ ? resultList_->rows().rowCount() : 0; });
 }
 
+namespace {
+
+// How many pages a worker may post before it waits for the GUI thread to list
+// them: enough to keep both threads busy, few enough that a window that cannot
+// keep up holds back the search instead of piling its rows up in the queue.
+constexpr int kPagesAhead = 8;
+
+// Counts a posted page until the GUI thread has run or dropped it.
+class PageAhead {
+public:
+    explicit PageAhead(std::shared_ptr<std::atomic<int>> count) : count_(std::move(count)) {
+        count_->fetch_add(1);
+    }
+    PageAhead(PageAhead&& other) noexcept = default;
+    PageAhead& operator=(PageAhead&&) = delete;
+    ~PageAhead() {
+        if (count_) count_->fetch_sub(1);
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> count_;
+};
+
+}  // namespace
+
 void QtSearchPort::addPage(std::span<const RowCells> rows) {
+    if (stop_->stopRequested() || rows.empty()) return;
     // The cells are converted here on the worker, so the GUI thread only numbers
     // and inserts them.
     std::vector<QStringList> converted;
@@ -103,17 +129,23 @@ void QtSearchPort::addPage(std::span<const RowCells> rows) {
         row.reserve(static_cast<qsizetype>(cells.size()));
         for (const std::string& cell : cells) row.append(fromGbk(cell));
     }
-    request([this, &converted] {
-        if (!resultList_) return;
-        resultList_->paintThrottle().hold();
-        RowModel& model = resultList_->rows();
-        const int before = model.rowCount();
-        for (std::size_t k = 0; k < converted.size(); ++k) {
-            if (converted[k].isEmpty()) converted[k].append(QString());
-            converted[k][0] = QString::number(before + static_cast<int>(k) + 1);
-        }
-        model.appendRows(std::move(converted));
-    });
+    // A call that waits runs after every page posted before it.
+    if (pagesAhead_->load() >= kPagesAhead) request([] {});
+    // The page outlives neither the list nor the stop: the port itself may be
+    // gone when it runs, so it takes what it needs with it.
+    postToGui(QCoreApplication::instance(),
+              [list = resultList_, stop = stop_, ahead = PageAhead(pagesAhead_),
+               converted = std::move(converted)]() mutable {
+                  if (stop->stopRequested() || !list) return;
+                  list->paintThrottle().hold();
+                  RowModel& model = list->rows();
+                  const int before = model.rowCount();
+                  for (std::size_t k = 0; k < converted.size(); ++k) {
+                      if (converted[k].isEmpty()) converted[k].append(QString());
+                      converted[k][0] = QString::number(before + static_cast<int>(k) + 1);
+                  }
+                  model.appendRows(std::move(converted));
+              });
 }
 
 void QtSearchPort::setStatus(int part, std::string_view text) {

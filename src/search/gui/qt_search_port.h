@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <atomic>
 #include <memory>
 
 class QComboBox;
@@ -20,9 +21,12 @@ struct SearchPage;
 class WindowPort;
 
 // The window's side of a search worker's port. Every call is performed on the GUI
-// thread while the worker waits; there the worker's stop token is checked first,
-// so once a stop has been handled the worker's requests do nothing (reads give
-// empty values, a page adds nothing). Made on the GUI thread, used by one worker.
+// thread, in the order the worker made them; there the worker's stop token is
+// checked first, so once a stop has been handled the worker's requests do nothing
+// (reads give empty values, a page adds nothing). The worker waits for each call
+// but a page's: pages go ahead of it, a few at most, so that it fetches and cuts
+// on while the GUI thread lists what it found. Made on the GUI thread, used by
+// one worker.
 class QtSearchPort : public SearchPort {
 public:
     QtSearchPort(WindowPort& window, const SearchPage& page, SharedStopToken stop);
@@ -60,6 +64,8 @@ private:
     QPointer<ReportList> resultList_;
     QPointer<QPushButton> startButton_;
     SharedStopToken stop_;
+    // Pages posted and not yet listed (or dropped) by the GUI thread.
+    std::shared_ptr<std::atomic<int>> pagesAhead_ = std::make_shared<std::atomic<int>>(0);
 };
 
 }  // namespace orvanix
