@@ -18,7 +18,8 @@ namespace {
 
 // One row of a magnet page: the number is left to the list.
 RowCells magnetRow(int i) {
-    return {"", "name " + std::to_string(i), "1 GB", "2020-01-01", "magnet:?xt=" + std::to_string(i)};
+    return {"", "name " + std::to_string(i), "1 GB", "2020-01-01",
+            "magnet:?xt=" + std::to_string(i)};
 }
 
 class SearchPortTest : public testing::Test {
@@ -26,7 +27,8 @@ protected:
     ReportList& list() { return *window.searchPages()[kMagnetTab].list; }
     QStringList names() {
         QStringList cells;
-        for (int row = 0; row < list().rows().rowCount(); ++row) cells << list().rows().cell(row, 1);
+        for (int row = 0; row < list().rows().rowCount(); ++row)
+            cells << list().rows().cell(row, 1);
         return cells;
     }
 
@@ -57,7 +59,8 @@ TEST_F(SearchPortTest, PagesComeInOrderAndTheWorkerWaitsWhenFarAhead) {
     worker.join();
     EXPECT_EQ(counted.load(), 2 * kPages);
     QStringList expected;
-    for (int i = 0; i < 2 * kPages; ++i) expected << QString::fromStdString("name " + std::to_string(i));
+    for (int i = 0; i < 2 * kPages; ++i)
+        expected << QString::fromStdString("name " + std::to_string(i));
     EXPECT_EQ(names(), expected);
     // Numbered as they came, across pages.
     EXPECT_EQ(list().rows().cell(2 * kPages - 1, 0), QString::number(2 * kPages));

@@ -25,6 +25,10 @@ ReportList::ReportList(const QString& name, ListColumns columns, QWidget* parent
     // Tab leaves the list for the next control; the arrows move between rows.
     setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Scrolled by pixels, the view asks its hidden row header for no row's position
+    // when rows come: per row it would work out every row's position again for
+    // each page, which at 100,000 rows costs more than listing the page.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
