@@ -1,6 +1,7 @@
 // A search worker's pages on their way to the window's result list: they come in
 // the order the worker found them, the worker runs only a few pages ahead of the
-// GUI thread, and a stop drops the pages still on their way.
+// GUI thread, the pages waiting go in together, and a stop drops the pages still
+// on their way.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QTest>
@@ -40,6 +41,8 @@ TEST_F(SearchPortTest, PagesComeInOrderAndTheWorkerWaitsWhenFarAhead) {
     QtSearchPort port(window, window.searchPages()[kMagnetTab], makeStopToken());
     std::atomic<int> posted{0};
     std::atomic<int> counted{-1};
+    int insertions = 0;
+    QObject::connect(&list().rows(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
     std::thread worker([&] {
         for (int page = 0; page < kPages; ++page) {
             const RowCells rows[] = {magnetRow(2 * page), magnetRow(2 * page + 1)};
@@ -64,6 +67,8 @@ TEST_F(SearchPortTest, PagesComeInOrderAndTheWorkerWaitsWhenFarAhead) {
     EXPECT_EQ(names(), expected);
     // Numbered as they came, across pages.
     EXPECT_EQ(list().rows().cell(2 * kPages - 1, 0), QString::number(2 * kPages));
+    // The pages that waited for the GUI thread went into the list together.
+    EXPECT_LT(insertions, kPages);
 }
 
 TEST_F(SearchPortTest, AStopDropsThePagesOnTheirWay) {

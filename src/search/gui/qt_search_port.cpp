@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <iterator>
 
 #include "base/gui/gui_call.h"
 #include "base/gui/window_port.h"
@@ -95,26 +96,10 @@ int QtSearchPort::rowCount() {
 
 namespace {
 
-// How many pages a worker may post before it waits for the GUI thread to list
-// them: enough to keep both threads busy, few enough that a window that cannot
-// keep up holds back the search instead of piling its rows up in the queue.
+// How many pages a worker may have waiting before it waits for the GUI thread to
+// list them: enough to keep both threads busy, few enough that a window that
+// cannot keep up holds back the search instead of piling its rows up.
 constexpr int kPagesAhead = 8;
-
-// Counts a posted page until the GUI thread has run or dropped it.
-class PageAhead {
-public:
-    explicit PageAhead(std::shared_ptr<std::atomic<int>> count) : count_(std::move(count)) {
-        count_->fetch_add(1);
-    }
-    PageAhead(PageAhead&& other) noexcept = default;
-    PageAhead& operator=(PageAhead&&) = delete;
-    ~PageAhead() {
-        if (count_) count_->fetch_sub(1);
-    }
-
-private:
-    std::shared_ptr<std::atomic<int>> count_;
-};
 
 }  // namespace
 
@@ -129,23 +114,43 @@ void QtSearchPort::addPage(std::span<const RowCells> rows) {
         row.reserve(static_cast<qsizetype>(cells.size()));
         for (const std::string& cell : cells) row.append(fromGbk(cell));
     }
-    // A call that waits runs after every page posted before it.
-    if (pagesAhead_->load() >= kPagesAhead) request([] {});
-    // The page outlives neither the list nor the stop: the port itself may be
-    // gone when it runs, so it takes what it needs with it.
-    postToGui(QCoreApplication::instance(),
-              [list = resultList_, stop = stop_, ahead = PageAhead(pagesAhead_),
-               converted = std::move(converted)]() mutable {
-                  if (stop->stopRequested() || !list) return;
-                  list->paintThrottle().hold();
-                  RowModel& model = list->rows();
-                  const int before = model.rowCount();
-                  for (std::size_t k = 0; k < converted.size(); ++k) {
-                      if (converted[k].isEmpty()) converted[k].append(QString());
-                      converted[k][0] = QString::number(before + static_cast<int>(k) + 1);
-                  }
-                  model.appendRows(std::move(converted));
-              });
+    bool first = false;
+    int waiting = 0;
+    {
+        const std::lock_guard lock(pending_->mutex);
+        first = pending_->rows.empty();
+        if (first) {
+            pending_->rows = std::move(converted);
+        } else {
+            std::move(converted.begin(), converted.end(), std::back_inserter(pending_->rows));
+        }
+        waiting = ++pending_->pages;
+    }
+    // One call takes every row waiting when it runs, so only the page that finds
+    // nothing waiting posts one. It outlives neither the list nor the stop: the
+    // port itself may be gone when it runs, so it takes what it needs with it.
+    if (first) {
+        postToGui(QCoreApplication::instance(),
+                  [list = resultList_, stop = stop_, pending = pending_] {
+                      std::vector<QStringList> taken;
+                      {
+                          const std::lock_guard lock(pending->mutex);
+                          taken.swap(pending->rows);
+                          pending->pages = 0;
+                      }
+                      if (stop->stopRequested() || !list) return;
+                      list->paintThrottle().hold();
+                      RowModel& model = list->rows();
+                      const int before = model.rowCount();
+                      for (std::size_t k = 0; k < taken.size(); ++k) {
+                          if (taken[k].isEmpty()) taken[k].append(QString());
+                          taken[k][0] = QString::number(before + static_cast<int>(k) + 1);
+                      }
+                      model.appendRows(std::move(taken));
+                  });
+    }
+    // A call that waits runs after the one that takes the rows.
+    if (waiting >= kPagesAhead) request([] {});
 }
 
 void QtSearchPort::setStatus(int part, std::string_view text) {

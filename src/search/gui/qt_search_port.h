@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QPointer>
-#include <atomic>
+#include <QStringList>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -25,8 +27,8 @@ class WindowPort;
 // checked first, so once a stop has been handled the worker's requests do nothing
 // (reads give empty values, a page adds nothing). The worker waits for each call
 // but a page's: pages go ahead of it, a few at most, so that it fetches and cuts
-// on while the GUI thread lists what it found. Made on the GUI thread, used by
-// one worker.
+// on while the GUI thread lists what it found, all the pages waiting at once. Made on the GUI
+// thread, used by one worker.
 class QtSearchPort : public SearchPort {
 public:
     QtSearchPort(WindowPort& window, const SearchPage& page, SharedStopToken stop);
@@ -64,8 +66,15 @@ private:
     QPointer<ReportList> resultList_;
     QPointer<QPushButton> startButton_;
     SharedStopToken stop_;
-    // Pages posted and not yet listed (or dropped) by the GUI thread.
-    std::shared_ptr<std::atomic<int>> pagesAhead_ = std::make_shared<std::atomic<int>>(0);
+    // Rows of the pages the worker found and the GUI thread has not taken yet.
+    // Whatever waits when the GUI thread comes to them goes into the list in one
+    // step: an ordered list then moves its shown rows once for all those pages.
+    struct PendingRows {
+        std::mutex mutex;
+        std::vector<QStringList> rows;
+        int pages = 0;
+    };
+    std::shared_ptr<PendingRows> pending_ = std::make_shared<PendingRows>();
 };
 
 }  // namespace orvanix
