@@ -122,9 +122,10 @@ TEST(RowFilterTest, OnlyAsciiLettersIgnoreCase) {
     EXPECT_TRUE(containsFolded(u"", u""));
 }
 
-// The first letter of a word is looked for eight units at a time, then one by one
-// in the last few units: a word is found wherever it starts and in whatever case
-// or width it is written, and a first letter alone is no match.
+// The first letter of a word is looked for eight units at a time, the last eight
+// overlapping those before, and one by one in a short cell: a word is found
+// wherever it starts and in whatever case or width it is written, and a first
+// letter alone is no match, also where it is read twice.
 TEST(RowFilterTest, WordsAreFoundAtEveryPlaceOfLongCells) {
     const auto naive = [](std::u16string_view text, std::u16string_view word) {
         for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
@@ -138,15 +139,25 @@ TEST(RowFilterTest, WordsAreFoundAtEveryPlaceOfLongCells) {
     for (std::size_t length = 0; length <= 40; ++length) {
         for (const std::u16string& form : forms) {
             for (std::size_t at = 0; at + form.size() <= length; ++at) {
-                // Chinese around the word, and a near miss ("b" then not "unny") before it.
+                // Chinese around the word, and near misses ("b" then not "unny") before it.
                 std::u16string text(length, u'中');
                 if (at >= 2) text.replace(0, 2, u"bu");
+                if (at >= 4) text.replace(at - 2, 2, u"bU");
                 text.replace(at, form.size(), form);
                 EXPECT_EQ(containsFolded(text, u"bunny"), naive(text, u"bunny"))
                     << "length " << length << " at " << at;
                 EXPECT_EQ(containsFolded(text, u"bunny"), form != u"bunn")
                     << "length " << length << " at " << at;
             }
+        }
+    }
+    // A one-letter word in every place of short cells, read four units at a time.
+    for (std::size_t length = 1; length <= 12; ++length) {
+        EXPECT_FALSE(containsFolded(std::u16string(length, u'中'), u"b")) << "length " << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::u16string text(length, u'中');
+            text[at] = u'Ｂ';
+            EXPECT_TRUE(containsFolded(text, u"b")) << "length " << length << " at " << at;
         }
     }
     // A word's first unit as the last unit of a long cell, and a word longer than the cell.
