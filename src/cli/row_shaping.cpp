@@ -61,10 +61,9 @@ public:
     }
 
     int rowCount() const override { return static_cast<int>(rows_.size()); }
-    std::span<const std::u16string_view> cells(int row) const override {
-        const std::vector<std::u16string>& cells = cells_[static_cast<std::size_t>(row)];
-        views_.assign(cells.begin(), cells.end());
-        return views_;
+    void cells(int row, std::vector<std::u16string_view>& cells) const override {
+        const std::vector<std::u16string>& own = cells_[static_cast<std::size_t>(row)];
+        cells.assign(own.begin(), own.end());
     }
     std::u16string_view cell(int row, int column) const override {
         return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
@@ -79,7 +78,6 @@ private:
     std::vector<std::vector<std::u16string>> cells_;
     std::vector<double> keys_;
     std::vector<char> repeats_;
-    mutable std::vector<std::u16string_view> views_;
 };
 
 }  // namespace

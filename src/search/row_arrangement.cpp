@@ -1,6 +1,8 @@
 #include "search/row_arrangement.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace orvanix {
 
@@ -10,7 +12,52 @@ bool sameOrder(const Arrangement& a, const Arrangement& b) {
     return a.column == b.column && a.kind == b.kind && a.descending == b.descending;
 }
 
+// A filter keystroke in a long list reads every cell of it and waits mostly on
+// memory, so the rows are read in slices at once, one thread each: no fewer rows
+// than this to a slice (a page of rows is read where it is), at most four slices.
+constexpr int kRowsPerSlice = 16384;
+constexpr unsigned kMostSlices = 4;
+
 }  // namespace
+
+void RowArrangement::filter(std::vector<char>& kept, int first) const {
+    if (arrangement_.filter.empty()) return;
+    const auto slice = [this, &kept, first](std::size_t from, std::size_t to) {
+        std::vector<std::u16string_view> cells;
+        for (std::size_t k = from; k < to; ++k) {
+            if (kept[k] == 0) continue;
+            rows_->cells(first + static_cast<int>(k), cells);
+            kept[k] = arrangement_.filter.matches(cells) ? 1 : 0;
+        }
+    };
+    const std::size_t count = kept.size();
+    const std::size_t slices = std::clamp<std::size_t>(
+        count / kRowsPerSlice, 1, std::clamp(std::thread::hardware_concurrency(), 1u, kMostSlices));
+    std::vector<std::jthread> helpers;
+    std::size_t from = count / slices;
+    for (std::size_t s = 1; s < slices; ++s) {
+        const std::size_t to = count * (s + 1) / slices;
+        try {
+            helpers.emplace_back(slice, from, to);
+        } catch (const std::system_error&) {
+            slice(from, to);  // no thread to be had: read it here
+        }
+        from = to;
+    }
+    slice(0, count / slices);
+    // Each helper is waited for as it goes out of scope.
+}
+
+void RowArrangement::mergeAway(std::vector<char>& kept, int first) {
+    if (!arrangement_.merge) return;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const int row = first + static_cast<int>(k);
+        if (kept[k] != 0 && rows_->repeatsLink(row)) {
+            merged_.push_back(row);
+            kept[k] = 0;
+        }
+    }
+}
 
 void RowArrangement::arrange(Arrangement arrangement) {
     if (!sameOrder(arrangement, arrangement_)) {
@@ -32,10 +79,7 @@ void RowArrangement::arrange(Arrangement arrangement) {
     std::vector<char> kept(static_cast<std::size_t>(rows_->rowCount()), 0);
     for (const int row : shown_) kept[static_cast<std::size_t>(row)] = 1;
     for (const int row : merged_) kept[static_cast<std::size_t>(row)] = 1;
-    for (std::size_t row = 0; row < kept.size(); ++row) {
-        if (kept[row] != 0)
-            kept[row] = arrangement_.filter.matches(rows_->cells(static_cast<int>(row))) ? 1 : 0;
-    }
+    filter(kept, 0);
     const auto dropped = [&kept](int row) { return kept[static_cast<std::size_t>(row)] == 0; };
     std::erase_if(shown_, dropped);
     std::erase_if(merged_, dropped);
@@ -55,14 +99,15 @@ void RowArrangement::recompute() {
     shown_.clear();
     const int count = rows_->rowCount();
     shown_.reserve(static_cast<std::size_t>(count));
+    std::vector<char> kept(static_cast<std::size_t>(count), 1);
+    filter(kept, 0);
+    mergeAway(kept, 0);
     if (!ordered()) {
         for (int row = 0; row < count; ++row) {
-            if (keeps(row)) shown_.push_back(row);
+            if (kept[static_cast<std::size_t>(row)] != 0) shown_.push_back(row);
         }
         return;
     }
-    std::vector<char> kept(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) kept[static_cast<std::size_t>(row)] = keeps(row) ? 1 : 0;
     for (const int row : orderedRows()) {
         if (kept[static_cast<std::size_t>(row)] != 0) shown_.push_back(row);
     }
@@ -75,17 +120,6 @@ const std::vector<int>& RowArrangement::orderedRows() {
     std::sort(ordered_.begin(), ordered_.end(), [this](int a, int b) { return before(a, b); });
     orderedKnown_ = true;
     return ordered_;
-}
-
-bool RowArrangement::keeps(int row) {
-    if (!arrangement_.filter.empty() && !arrangement_.filter.matches(rows_->cells(row))) {
-        return false;
-    }
-    if (arrangement_.merge && rows_->repeatsLink(row)) {
-        merged_.push_back(row);
-        return false;
-    }
-    return true;
 }
 
 bool RowArrangement::before(int left, int right) const {
@@ -103,9 +137,12 @@ bool RowArrangement::before(int left, int right) const {
 // costs its searches and one pass over the rows behind the first place, never a
 // comparison per shown row.
 std::vector<int> RowArrangement::keptOf(int first, int last) {
+    std::vector<char> marks(static_cast<std::size_t>(last - first + 1), 1);
+    filter(marks, first);
+    mergeAway(marks, first);
     std::vector<int> kept;
-    for (int row = first; row <= last; ++row) {
-        if (keeps(row)) kept.push_back(row);
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (marks[k] != 0) kept.push_back(first + static_cast<int>(k));
     }
     return kept;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +14,9 @@ namespace orvanix {
 class ArrangedRows {
 public:
     virtual int rowCount() const = 0;
-    // The row's cells for the filter's words; the views stay valid until the next call.
-    virtual std::span<const std::u16string_view> cells(int row) const = 0;
+    // The row's cells for the filter's words, into `cells` (the caller's own: a long
+    // list is read by several threads at once, each with its own).
+    virtual void cells(int row, std::vector<std::u16string_view>& cells) const = 0;
     // One cell, for ordering by a text column.
     virtual std::u16string_view cell(int row, int column) const = 0;
     // The key (sortKey) of a typed column's cell.
@@ -66,7 +66,12 @@ public:
     bool before(int left, int right) const;
 
 private:
-    bool keeps(int row);
+    // Of the rows from `first` on, one a place in `kept`, which of those marked in
+    // it the filter keeps: the others' marks are cleared.
+    void filter(std::vector<char>& kept, int first) const;
+    // Clears the mark of each row marked in `kept` (rows from `first` on) that
+    // merging hides, and counts it among the merged rows.
+    void mergeAway(std::vector<char>& kept, int first);
     void recompute();
     // Every row in the chosen order (filter and merging aside).
     const std::vector<int>& orderedRows();

@@ -22,9 +22,8 @@ public:
         rows_.push_back({std::move(title), std::move(size), std::move(link)});
     }
     int rowCount() const override { return static_cast<int>(rows_.size()); }
-    std::span<const std::u16string_view> cells(int row) const override {
-        for (int c = 0; c < kColumns; ++c) views_[c] = rows_[row][c];
-        return views_;
+    void cells(int row, std::vector<std::u16string_view>& cells) const override {
+        cells.assign(rows_[row].begin(), rows_[row].end());
     }
     std::u16string_view cell(int row, int column) const override { return rows_[row][column]; }
     double key(int row, int column) const override {
@@ -38,7 +37,6 @@ public:
 
 private:
     std::vector<std::array<std::u16string, kColumns>> rows_;
-    mutable std::array<std::u16string_view, kColumns> views_;
 };
 
 struct Expected {
@@ -50,8 +48,10 @@ struct Expected {
 // repeats when merging, ordered by the column with ties in the order they came.
 Expected fromScratch(const TableRows& rows, const Arrangement& a) {
     Expected e;
+    std::vector<std::u16string_view> cells;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        if (!a.filter.matches(rows.cells(row))) continue;
+        rows.cells(row, cells);
+        if (!a.filter.matches(cells)) continue;
         if (a.merge && rows.repeatsLink(row)) {
             ++e.merged;
             continue;
@@ -121,14 +121,17 @@ void addPage(TableRows& rows, RowArrangement& arranged, std::mt19937& random, in
     expectSame(arranged, rows, when);
 }
 
+// A change of what a list shows: what is typed, merging, the column (-1 as the
+// rows came), the direction.
+struct Step {
+    const char16_t* typed;
+    bool merge;
+    int column;
+    bool descending;
+};
+
 TEST(RowArrangementTest, PagesAndChangesMatchTheRowsWorkedOutAgain) {
-    // Each step: what is typed, merging, the column (-1 as the rows came), the direction.
-    struct Step {
-        const char16_t* typed;
-        bool merge;
-        int column;
-        bool descending;
-    } const steps[] = {
+    const Step steps[] = {
         {u"", false, -1, false},
         {u"", false, kTitle, false},
         {u"a", false, kTitle, false},
@@ -165,6 +168,27 @@ TEST(RowArrangementTest, PagesAndChangesMatchTheRowsWorkedOutAgain) {
         }
         arranged.rearrange();
         expectSame(arranged, rows, "rearranged");
+    }
+}
+
+// A long list is read by the filter in slices at once: the rows kept, merged and
+// ordered are the same as from one reading, whether typed afresh or typed on, and
+// a page that lands in a long list is read where it is.
+TEST(RowArrangementTest, LongListsReadInSlicesKeepTheSameRows) {
+    std::mt19937 random(7);
+    TableRows rows;
+    for (int i = 0; i < 70000; ++i) addRandomRow(rows, random);
+    RowArrangement arranged(rows);
+    const Step steps[] = {{u"a", false, -1, false},
+                          {u"ab", false, -1, false},  // typed on
+                          {u"ab", true, -1, false},
+                          {u"bunny", true, kSize, true},
+                          {u"中", false, kTitle, false}};
+    for (std::size_t s = 0; s < std::size(steps); ++s) {
+        const Step& step = steps[s];
+        arranged.arrange(arrangementOf(step.typed, step.merge, step.column, step.descending));
+        expectSame(arranged, rows, "step " + std::to_string(s));
+        addPage(rows, arranged, random, 20, "page after step " + std::to_string(s));
     }
 }
 

@@ -7,7 +7,9 @@ namespace orvanix {
 
 // A QString's UTF-16 units as the widget-free text code takes them, without a copy.
 inline std::u16string_view units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+    // constData, unlike utf16, is inline: a filter keystroke asks for every cell.
+    return {reinterpret_cast<const char16_t*>(text.constData()),
+            static_cast<std::size_t>(text.size())};
 }
 
 }  // namespace orvanix

@@ -109,11 +109,11 @@ void RowView::placeAll() const {
     placed_ = true;
 }
 
-std::span<const std::u16string_view> RowView::ModelRows::cells(int row) const {
-    const QStringList& cells = rows_.cells(row);
-    cells_.clear();
-    for (const QString& text : cells) cells_.push_back(units(text));
-    return cells_;
+void RowView::ModelRows::cells(int row, std::vector<std::u16string_view>& cells) const {
+    const QStringList& texts = rows_.cells(row);
+    cells.resize(static_cast<std::size_t>(texts.size()));
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        cells[static_cast<std::size_t>(k)] = units(texts[k]);
 }
 
 std::u16string_view RowView::ModelRows::cell(int row, int column) const {

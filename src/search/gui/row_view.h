@@ -59,14 +59,13 @@ private:
     public:
         explicit ModelRows(const RowModel& rows) : rows_(rows) {}
         int rowCount() const override { return rows_.rowCount(); }
-        std::span<const std::u16string_view> cells(int row) const override;
+        void cells(int row, std::vector<std::u16string_view>& cells) const override;
         std::u16string_view cell(int row, int column) const override;
         double key(int row, int column) const override;
         bool repeatsLink(int row) const override { return rows_.repeatsLink(row); }
 
     private:
         const RowModel& rows_;
-        mutable std::vector<std::u16string_view> cells_;
     };
 
     void rearranged(Arrangement arrangement);
