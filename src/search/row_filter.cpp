@@ -131,8 +131,4 @@ bool FoldedWord::foundIn(std::u16string_view text) const {
     return false;
 }
 
-bool containsFolded(std::u16string_view text, std::u16string_view foldedWord) {
-    return FoldedWord(std::u16string(foldedWord)).foundIn(text);
-}
-
 }  // namespace orvanix

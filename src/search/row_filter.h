@@ -44,8 +44,4 @@ private:
     std::vector<FoldedWord> words_;
 };
 
-// Whether `text` holds `foldedWord` (already folded by foldedUnit), each unit of the
-// text folded the same way.
-bool containsFolded(std::u16string_view text, std::u16string_view foldedWord);
-
 }  // namespace orvanix

@@ -13,6 +13,11 @@
 namespace orvanix {
 namespace {
 
+// Whether `text` holds `foldedWord` (already folded), as a filter looks for it.
+bool containsFolded(std::u16string_view text, std::u16string_view foldedWord) {
+    return FoldedWord(std::u16string(foldedWord)).foundIn(text);
+}
+
 struct KeyCase {
     ColumnKind kind;
     const char16_t* cell;

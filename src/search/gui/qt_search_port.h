@@ -27,8 +27,8 @@ class WindowPort;
 // checked first, so once a stop has been handled the worker's requests do nothing
 // (reads give empty values, a page adds nothing). The worker waits for each call
 // but a page's: pages go ahead of it, a few at most, so that it fetches and cuts
-// on while the GUI thread lists what it found, all the pages waiting at once. Made on the GUI
-// thread, used by one worker.
+// on while the GUI thread lists what it found, all the pages waiting at once.
+// Made on the GUI thread, used by one worker.
 class QtSearchPort : public SearchPort {
 public:
     QtSearchPort(WindowPort& window, const SearchPage& page, SharedStopToken stop);
