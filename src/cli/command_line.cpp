@@ -73,9 +73,9 @@ std::optional<int> itemIndex(std::span<const std::string_view> items, std::strin
 }
 
 int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
-                const std::vector<std::string>& captions, RowFormat format,
-                const RowShaping& shaping, const FetchSettings& fetch, std::ostream& out,
-                std::ostream& err) {
+                const std::vector<std::string>& captions, std::span<const int> shown,
+                RowFormat format, const RowShaping& shaping, const FetchSettings& fetch,
+                std::ostream& out, std::ostream& err) {
     ConsolePort port(std::move(controls), static_cast<int>(captions.size()), err);
     const SharedStopToken never = makeStopToken();
     port.setStatus(kStatusPart, search_text::kSearching);
@@ -88,14 +88,7 @@ int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
         cells.reserve(row.size());
         for (const std::string& cell : row) cells.push_back(gbkToUtf8(cell));
     }
-    if (format == RowFormat::tsv) writeRowLine(out, captions);
-    for (const std::size_t row : shapedRows(rows, shaping)) {
-        if (format == RowFormat::json) {
-            writeJsonRow(out, captions, rows[row]);
-        } else {
-            writeRowLine(out, rows[row]);
-        }
-    }
+    writeRows(out, format, captions, shown, rows, shapedRows(rows, shaping));
     out.flush();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/console_port.h"
+#include "cli/row_output.h"
 #include "cli/row_shaping.h"
 #include "web/fetch_settings.h"
 
@@ -36,16 +37,12 @@ std::optional<CommandWords> splitCommandWords(const std::vector<std::string>& ar
 std::optional<int> itemIndex(std::span<const std::string_view> items, std::string_view value,
                              std::string_view option, std::ostream& err);
 
-// How the rows are written: tab-separated lines after a caption line, or JSON Lines
-// (an object per row keyed by the captions, nothing else).
-enum class RowFormat { tsv, json };
-
 // Runs a search through a console port with the given controls, then writes the
-// rows (UTF-8) that `shaping` keeps, in its order, to out in `format`. The exit
-// status of a search that ended: 0.
+// rows (UTF-8) that `shaping` keeps, in its order, to out in `format`, the columns
+// `shown` of `captions` only. The exit status of a search that ended: 0.
 int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
-                const std::vector<std::string>& captions, RowFormat format,
-                const RowShaping& shaping, const FetchSettings& fetch, std::ostream& out,
-                std::ostream& err);
+                const std::vector<std::string>& captions, std::span<const int> shown,
+                RowFormat format, const RowShaping& shaping, const FetchSettings& fetch,
+                std::ostream& out, std::ostream& err);
 
 }  // namespace orvanix

@@ -34,4 +34,33 @@ void writeRowLine(std::ostream& out, const std::vector<std::string>& cells) {
     out << '\n';
 }
 
+namespace {
+
+std::vector<std::string> shownCells(const std::vector<std::string>& cells,
+                                    std::span<const int> shown) {
+    std::vector<std::string> picked;
+    picked.reserve(shown.size());
+    for (const int column : shown) {
+        const auto at = static_cast<std::size_t>(column);
+        picked.push_back(at < cells.size() ? cells[at] : std::string());
+    }
+    return picked;
+}
+
+}  // namespace
+
+void writeRows(std::ostream& out, RowFormat format, const std::vector<std::string>& captions,
+               std::span<const int> shown, const std::vector<std::vector<std::string>>& rows,
+               std::span<const std::size_t> order) {
+    const std::vector<std::string> shownCaptions = shownCells(captions, shown);
+    if (format == RowFormat::tsv) writeRowLine(out, shownCaptions);
+    for (const std::size_t row : order) {
+        if (format == RowFormat::json) {
+            writeJsonRow(out, shownCaptions, shownCells(rows[row], shown));
+        } else {
+            writeRowLine(out, shownCells(rows[row], shown));
+        }
+    }
+}
+
 }  // namespace orvanix

@@ -66,7 +66,9 @@ std::string choices(std::span<const ComboItem> items) {
 std::string searchCommandUsage(const SearchTabInfo& tab) {
     const std::string command = std::string("  orvanix-cli ") + tab.command + " KEYWORD";
     std::string usage = command;
-    if (hasModes(tab)) usage += " [--mode " + joined(tab.modeItems, "|") + "]";
+    if (hasModes(tab))
+        usage +=
+            " [--mode " + joined(tab.modeItems, "|") + "|" + std::string(kAllSourcesWord) + "]";
     usage += " [--count " + joined(tab.countItems, "|") + "]";
     if (hasSorts(tab)) {
         usage += " [--sort";
@@ -88,6 +90,10 @@ std::string searchCommandUsage(const SearchTabInfo& tab) {
     if (hasModes(tab)) {
         usage += "      --mode WORD           " + choices(tab.modeItems) +
                  "; the first is the default.\n"
+                 "                            " +
+                 std::string(kAllSourcesWord) + " (" + std::string(kAllSourcesText) +
+                 "): every source that can ask, at once,\n"
+                 "                            --count results from each.\n"
                  "                            Also a source's id or its number from 1, sources\n"
                  "                            added as definition files included (see\n"
                  "                            orvanix-cli sources)\n";
@@ -242,7 +248,10 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     }
     const std::unique_ptr<SearchEngine> engine = tab.makeEngine(context);
     std::vector<std::string> captions(tab.columns.begin(), tab.columns.end());
-    return runAndPrint(*engine, std::move(controls), captions, format, shaping, fetch, out, err);
+    // The columns after the tab's own only when the mode's sources fill them.
+    const std::vector<int> shown = shownColumns(tab, *sourceCatalog(), modeIndex);
+    return runAndPrint(*engine, std::move(controls), captions, shown, format, shaping, fetch, out,
+                       err);
 }
 
 }  // namespace orvanix

@@ -185,16 +185,17 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         for (const std::string& cell : cells) row.push_back(gbkToUtf8(cell));
         row[0] = std::to_string(rows.size());
     }
-    if (format == RowFormat::tsv) writeRowLine(out, captions);
-    int number = 0;
-    for (const std::size_t row : shapedRows(rows, shaping)) {
-        ++number;
-        if (format == RowFormat::json) {
-            writeJsonRow(out, captions, rows[row]);
-        } else {
-            writeRowLine(out, rows[row]);
-        }
+    // The tab's own columns, then those after them that the definition fills.
+    std::vector<int> shown;
+    const std::vector<int> filled = filledColumns(source);
+    for (int column = 0; column < static_cast<int>(captions.size()); ++column) {
+        if (column < tab->fixedColumns ||
+            std::find(filled.begin(), filled.end(), column) != filled.end())
+            shown.push_back(column);
     }
+    const std::vector<std::size_t> order = shapedRows(rows, shaping);
+    writeRows(out, format, captions, shown, rows, order);
+    const auto number = order.size();
     err << "rows: " << number;
     if (static_cast<std::size_t>(number) != rows.size()) err << " of " << rows.size();
     err << "\n";

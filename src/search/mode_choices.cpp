@@ -1,5 +1,7 @@
 #include "search/mode_choices.h"
 
+#include <algorithm>
+
 namespace orvanix {
 
 std::optional<SourceTab> sourceTabOf(const SearchTabInfo& tab) {
@@ -31,7 +33,46 @@ std::vector<ModeChoice> addedModeChoices(const SearchTabInfo& tab, const SourceC
         }
         added.push_back({source->name, source->id, source->id});
     }
+    added.push_back({std::string(kAllSourcesText), std::string(kAllSourcesWord), ""});
     return added;
+}
+
+std::vector<int> filledColumns(const SourceDefinition& source) {
+    std::vector<int> columns;
+    for (const ColumnDefinition& column : source.columns) columns.push_back(column.column);
+    if (source.structured) {
+        for (const StructuredColumn& column : source.structured->columns)
+            columns.push_back(column.column);
+    }
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return columns;
+}
+
+std::vector<int> shownColumns(const SearchTabInfo& tab, const SourceCatalog& catalog, int mode) {
+    const int all = static_cast<int>(tab.columns.size());
+    std::vector<char> shown(static_cast<std::size_t>(all), 0);
+    for (int column = 0; column < all; ++column) {
+        shown[static_cast<std::size_t>(column)] = column < tab.fixedColumns ? 1 : 0;
+    }
+    const std::optional<SourceTab> sourceTab = sourceTabOf(tab);
+    if (tab.modeItems.empty() || !sourceTab) std::fill(shown.begin(), shown.end(), 1);
+    const std::vector<SourcePointer> sources =
+        sourceTab ? catalog.ofTab(*sourceTab) : std::vector<SourcePointer>{};
+    const bool every = mode == static_cast<int>(sources.size());
+    if (every && tab.sourceColumn >= 0 && tab.sourceColumn < all)
+        shown[static_cast<std::size_t>(tab.sourceColumn)] = 1;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!every && static_cast<int>(i) != mode) continue;
+        for (const int column : filledColumns(*sources[i])) {
+            if (column >= 0 && column < all) shown[static_cast<std::size_t>(column)] = 1;
+        }
+    }
+    std::vector<int> columns;
+    for (int column = 0; column < all; ++column) {
+        if (shown[static_cast<std::size_t>(column)] != 0) columns.push_back(column);
+    }
+    return columns;
 }
 
 std::vector<ModeChoice> modeChoices(const SearchTabInfo& tab, const SourceCatalog& catalog) {

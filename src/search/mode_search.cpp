@@ -1,10 +1,46 @@
 #include "search/mode_search.h"
 
+#include "sources/answer_rows.h"
 #include "web/code_page.h"
+#include "web/page_fetch.h"
 
 namespace orvanix {
 
-ModeSearch::ModeSearch(std::vector<BoundSource> sources) : sources_(std::move(sources)) {}
+namespace {
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The host part of "host", "host:port" or "scheme://host[:port][/path]".
+std::string_view hostName(std::string_view host) {
+    if (const std::size_t scheme = host.find("://"); scheme != std::string_view::npos)
+        host.remove_prefix(scheme + 3);
+    host = host.substr(0, host.find('/'));
+    if (!host.empty() && host.front() == '[') return host.substr(0, host.find(']') + 1);
+    return host.substr(0, host.find(':'));
+}
+
+}  // namespace
+
+bool sourceIsReady(const BoundSource& source) {
+    if (!source.missingSettings.empty() || source.hosts.empty()) return false;
+    std::string host(hostName(source.hosts.front()));
+    for (char& c : host) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    while (endsWith(host, ".")) host.pop_back();
+    // The addresses kept for documentation never answer either.
+    for (const std::string_view documentation : {"192.0.2.", "198.51.100.", "203.0.113."}) {
+        if (host.rfind(documentation, 0) == 0) return false;
+    }
+    return !host.empty() && host != "invalid" && !endsWith(host, ".invalid");
+}
+
+ModeSearch::ModeSearch(std::vector<BoundSource> sources, int sourceColumn)
+    : sources_(std::move(sources)), sourceColumn_(sourceColumn) {
+    for (const BoundSource& source : sources_) {
+        sourceCells_.push_back(utf8ToGbk(source.definition ? source.definition->name : ""));
+    }
+}
 
 void ModeSearch::prepare(SearchPort& port) {
     count_ = countFromText(port.selectedItemText(Combo::Count));
@@ -12,9 +48,12 @@ void ModeSearch::prepare(SearchPort& port) {
     pages_ = 0;
     page_ = 0;
     pagesBefore_ = 0;
+    all_ =
+        !sources_.empty() && port.selectedIndex(Combo::Mode) == static_cast<int>(sources_.size());
 }
 
 std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
+    if (all_) return nextOfAll(port);
     while (page_ >= pages_) {
         // The running source is done (or none ran yet): the next one's turn.
         if (nextSource_ >= static_cast<int>(sources_.size())) return std::nullopt;
@@ -40,7 +79,72 @@ std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
     values.keyword = keyword;
     values.page = page_ - 1 + source.firstPage;
     values.offset = (page_ - 1) * source.perPage;
-    return sourcePage(sources_[static_cast<std::size_t>(source_)], values);
+    PageRequest request = sourcePage(sources_[static_cast<std::size_t>(source_)], values);
+    request.source = source_;
+    return request;
+}
+
+// Every page of every ready source, source after source; the pages are then asked
+// for at once.
+std::optional<PageRequest> ModeSearch::nextOfAll(SearchPort& port) {
+    while (page_ >= pages_) {
+        if (nextSource_ >= static_cast<int>(sources_.size())) return std::nullopt;
+        if (nextSource_ == 0) {
+            std::string names;
+            for (const BoundSource& source : sources_) {
+                if (!sourceIsReady(source)) continue;
+                names += (names.empty() ? "" : "、") + source.definition->name;
+            }
+            if (names.empty()) names = "没有可用的来源";
+            port.setStatus(kDescriptionPart, utf8ToGbk("全部来源：" + names));
+        }
+        source_ = nextSource_++;
+        if (!sourceIsReady(sources_[static_cast<std::size_t>(source_)])) continue;
+        pagesBefore_ += pages_;
+        pages_ = running().pageCount(count_);
+        page_ = 0;
+    }
+    ++page_;
+    const SourceDefinition& source = running();
+    const std::string keyword = source.encodedKeyword(port.keyword());
+    TemplateValues values;
+    values.keyword = keyword;
+    values.page = page_ - 1 + source.firstPage;
+    values.offset = (page_ - 1) * source.perPage;
+    PageRequest request = sourcePage(sources_[static_cast<std::size_t>(source_)], values);
+    request.source = source_;
+    request.route = source.route;
+    request.healthName = source.name;
+    return request;
+}
+
+AnswerRows ModeSearch::rowsOf(const PageRequest& request, std::string_view body,
+                              const StopToken& stop) const {
+    if (request.source < 0 || request.source >= static_cast<int>(sources_.size()))
+        return SearchEngine::rowsOf(request, body, stop);
+    const auto index = static_cast<std::size_t>(request.source);
+    const SourceDefinition& source = *sources_[index].definition;
+    AnswerRows answer;
+    if (source.structured) {
+        answer = readAnswer(*source.structured, body, request.label);
+    } else {
+        for (const std::string& record : markerRecords(textFromBuffer(body), source.records)) {
+            if (stop.stopRequested()) return {};
+            answer.rows.push_back(markerRow(record, source.records, request.label));
+        }
+    }
+    if (stop.stopRequested()) return {};
+    if (all_ && sourceColumn_ >= 0) {
+        // The source's name, before what the source itself says there (an
+        // indexer's own name behind Torznab).
+        const auto column = static_cast<std::size_t>(sourceColumn_);
+        for (RowCells& row : answer.rows) {
+            if (row.size() <= column) row.resize(column + 1);
+            std::string& cell = row[column];
+            cell = cell.empty() ? sourceCells_[index] : sourceCells_[index] + " / " + cell;
+        }
+    }
+    return answer;
 }
 
 const SourceDefinition& ModeSearch::running() const {
@@ -56,7 +160,7 @@ FetchRoute ModeSearch::fetchRoute() const {
 }
 
 bool ModeSearch::firstPageFirst() const {
-    return running().firstPageFirst;
+    return !all_ && running().firstPageFirst;
 }
 
 const StructuredSource* ModeSearch::structuredSource() const {

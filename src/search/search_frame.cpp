@@ -22,6 +22,23 @@ RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request
     return markerRow(record, records(), request.label);
 }
 
+AnswerRows SearchEngine::rowsOf(const PageRequest& request, std::string_view body,
+                                const StopToken& stop) const {
+    if (const StructuredSource* structured = structuredSource()) {
+        AnswerRows answer = readAnswer(*structured, body, request.label);
+        if (stop.stopRequested()) answer.rows.clear();
+        return answer;
+    }
+    AnswerRows answer;
+    const std::vector<std::string> records = cutRecords(textFromBuffer(body));
+    answer.rows.reserve(records.size());
+    for (const std::string& record : records) {
+        if (stop.stopRequested()) return {};
+        answer.rows.push_back(rowOf(record, request));
+    }
+    return answer;
+}
+
 std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop,
                           std::string& failure) {
     switch (route) {
@@ -83,28 +100,17 @@ bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request, std::string_view body, std::string_view failure,
               PageTally& tally, std::string_view answeredAt = {}) {
     if (stop.stopRequested()) return false;
-    std::vector<RowCells> rows;
-    std::string stated;
-    if (const StructuredSource* structured = engine.structuredSource()) {
-        // A page the host answered may still say it refused, or not be readable.
-        AnswerRows answer = readAnswer(*structured, body, request.label);
-        rows = std::move(answer.rows);
-        if (failure.empty() && !body.empty()) stated = std::move(answer.failure);
-        if (!stated.empty()) failure = stated;
-    } else {
-        const std::vector<std::string> records = engine.cutRecords(textFromBuffer(body));
-        rows.reserve(records.size());
-        for (const std::string& record : records) {
-            if (stop.stopRequested()) return false;
-            rows.push_back(engine.rowOf(record, request));
-        }
-    }
+    AnswerRows answer = engine.rowsOf(request, body, stop);
+    // A page the host answered may still say it refused, or not be readable.
+    if (failure.empty() && !body.empty() && !answer.failure.empty()) failure = answer.failure;
     if (stop.stopRequested()) return false;
     // Numbered from the rows present when the page is added, so a list emptied
     // meanwhile starts again from 1.
-    if (!rows.empty()) port.addPage(rows);
-    tally.health.countPage(answeredAt.empty() ? std::string_view(request.address) : answeredAt,
-                           failure, static_cast<int>(rows.size()));
+    if (!answer.rows.empty()) port.addPage(answer.rows);
+    const std::string_view where =
+        answeredAt.empty() ? std::string_view(request.address) : answeredAt;
+    tally.health.countPage(where, failure, static_cast<int>(answer.rows.size()),
+                           request.healthName);
     if (stop.stopRequested()) return false;
     tally.progress.listed();
     return !stop.stopRequested();
@@ -119,7 +125,7 @@ std::string askMirrors(FetchRoute route, const PageRequest& request, std::string
                        SourceHealth& health) {
     for (const std::string& mirror : request.mirrors) {
         if (stop.stopRequested() || !anotherHostMayAnswer(failure)) break;
-        health.countPage(failed, failure, 0);
+        health.countPage(failed, failure, 0, request.healthName);
         failed = mirror;
         failure.clear();
         body = fetchPageBody(route, mirror, request.extras, stop, failure);
@@ -131,10 +137,10 @@ std::string askMirrors(FetchRoute route, const PageRequest& request, std::string
 bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
               const PageRequest& request, PageTally& tally) {
     std::string failure;
-    std::string body =
-        fetchPageBody(engine.fetchRoute(), request.address, request.extras, stop, failure);
-    const std::string address = askMirrors(engine.fetchRoute(), request, request.address, stop,
-                                           body, failure, tally.health);
+    const FetchRoute route = request.route.value_or(engine.fetchRoute());
+    std::string body = fetchPageBody(route, request.address, request.extras, stop, failure);
+    const std::string address =
+        askMirrors(route, request, request.address, stop, body, failure, tally.health);
     return listBody(engine, port, stop, request, body, failure, tally, address);
 }
 
@@ -179,11 +185,12 @@ private:
     std::optional<std::vector<std::string>> checked_;
 };
 
-// Fetches the pages at once and lists them in their order as they arrive: a page
-// is listed when it and every page before it are in. Returns false once stopped.
+// Fetches the pages at once and lists them as they arrive: in their order (a page
+// is listed when it and every page before it are in), or else each as soon as it
+// is in. Returns false once stopped.
 bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& stop,
                      std::span<const PageRequest> requests, const FetchSettings& fetch,
-                     PageTally& tally) {
+                     PageTally& tally, bool inOrder = true) {
     struct Arrived {
         std::string body;
         std::string failure;
@@ -195,11 +202,11 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
     std::vector<std::optional<Arrived>> arrived(requests.size());
     for (std::size_t page = 0; page < requests.size(); ++page) {
         const PageRequest& request = requests[page];
-        prepared.push_back(!request.extras.empty()
-                               ? preparePageTextRequest(request.address, request.extras)
-                           : engine.fetchRoute() == FetchRoute::pageTextRequest
-                               ? preparePageTextRequest(request.address)
-                               : preparePageFetch(request.address));
+        const FetchRoute route = request.route.value_or(engine.fetchRoute());
+        prepared.push_back(
+            !request.extras.empty() ? preparePageTextRequest(request.address, request.extras)
+            : route == FetchRoute::pageTextRequest ? preparePageTextRequest(request.address)
+                                                   : preparePageFetch(request.address));
         if (prepared.back()) {
             transfers.push_back(prepared.back()->request);
             pageOfTransfer.push_back(page);
@@ -208,15 +215,23 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
         }
     }
     std::size_t next = 0;
+    std::size_t listed = 0;
     bool listing = true;
+    auto listOne = [&](std::size_t page) {
+        const Arrived got = std::move(*arrived[page]);
+        arrived[page].reset();
+        listing = listBody(engine, port, stop, requests[page], got.body, got.failure, tally,
+                           got.answeredAt);
+        ++listed;
+    };
     auto listArrived = [&] {
-        while (listing && next < requests.size() && arrived[next]) {
-            const Arrived page = std::move(*arrived[next]);
-            arrived[next].reset();
-            listing = listBody(engine, port, stop, requests[next], page.body, page.failure, tally,
-                               page.answeredAt);
-            ++next;
+        if (!inOrder) {
+            for (std::size_t page = 0; listing && page < requests.size(); ++page) {
+                if (arrived[page]) listOne(page);
+            }
+            return;
         }
+        while (listing && next < requests.size() && arrived[next]) listOne(next++);
     };
     listArrived();
     // Pages whose host was gone or broken wait for their mirrors, asked once the
@@ -239,12 +254,13 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
     for (std::size_t page = 0; page < requests.size() && listing; ++page) {
         if (!forMirrors[page] || stop.stopRequested()) continue;
         Arrived& got = *forMirrors[page];
-        got.answeredAt = askMirrors(engine.fetchRoute(), requests[page], requests[page].address,
-                                    stop, got.body, got.failure, tally.health);
+        got.answeredAt =
+            askMirrors(requests[page].route.value_or(engine.fetchRoute()), requests[page],
+                       requests[page].address, stop, got.body, got.failure, tally.health);
         arrived[page] = std::move(got);
         listArrived();
     }
-    return listing && next == requests.size() && !stop.stopRequested();
+    return listing && listed == requests.size() && !stop.stopRequested();
 }
 
 // Waits `ms` milliseconds, in short steps so that a stop ends the wait soon.
@@ -272,9 +288,10 @@ bool listPagesInTurn(SearchEngine& engine, SearchPort& port, const StopToken& st
     return false;
 }
 
-// All the pages, read once, then fetched at the same time.
+// All the pages, read once, then fetched at the same time; listed in their order,
+// or as they come.
 bool listPagesInParallel(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-                         const FetchSettings& fetch, PageTally& tally) {
+                         const FetchSettings& fetch, PageTally& tally, bool inOrder = true) {
     std::vector<PageRequest> requests;
     while (!stop.stopRequested()) {
         std::optional<PageRequest> request = engine.nextPage(port);
@@ -288,7 +305,7 @@ bool listPagesInParallel(SearchEngine& engine, SearchPort& port, const StopToken
         if (!listPage(engine, port, stop, rest.front(), tally)) return false;
         rest = rest.subspan(1);
     }
-    return listPagesAtOnce(engine, port, stop, rest, fetch, tally);
+    return listPagesAtOnce(engine, port, stop, rest, fetch, tally, inOrder);
 }
 
 }  // namespace
@@ -301,9 +318,16 @@ void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     SearchPort& controls = fetch.isParallel() ? readOnce : port;
     engine.prepare(controls);
     PageTally tally{{}, Progress(engine, port)};
-    const bool ended = fetch.isParallel()
-                           ? listPagesInParallel(engine, controls, stop, fetch, tally)
-                           : listPagesInTurn(engine, controls, stop, tally);
+    bool ended = false;
+    if (engine.listsAsTheyCome()) {
+        // Several sources at once: each one's rows as soon as they are in, so that a
+        // slow source holds back no other.
+        const FetchSettings limits = fetch.isParallel() ? fetch : kAllSourcesFetch;
+        ended = listPagesInParallel(engine, readOnce, stop, limits, tally, false);
+    } else {
+        ended = fetch.isParallel() ? listPagesInParallel(engine, controls, stop, fetch, tally)
+                                   : listPagesInTurn(engine, controls, stop, tally);
+    }
     if (!ended || stop.stopRequested()) return;
     port.endProgress();
     port.setStatus(kStatusPart, search_text::kFinished);

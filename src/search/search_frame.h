@@ -8,6 +8,7 @@
 
 #include "search/search_port.h"
 #include "sources/record_rules.h"
+#include "sources/structured_rules.h"
 #include "web/fetch_settings.h"
 #include "web/request_extras.h"
 #include "web/stop_token.h"
@@ -24,9 +25,14 @@ struct PageRequest {
     std::vector<std::string> mirrors = {};
     // Headers and a body of the source's own (sent by the request routine).
     RequestExtras extras = {};
+    // The source that reads the page, for an engine that asks several at once
+    // (-1: the engine's one source of the moment).
+    int source = -1;
+    // How the page is fetched, when not the engine's way.
+    std::optional<FetchRoute> route = std::nullopt;
+    // Named before the host in the health lines (a source's name), when not empty.
+    std::string healthName = {};
 };
-
-struct StructuredSource;
 
 // What differs from one search tab to another: which pages to fetch and how to
 // cut them. The frame (runSearch) does the rest once for every tab.
@@ -53,9 +59,16 @@ public:
     // When the pages are data (JSON, XML) or read by XPath: how they become rows,
     // instead of cutRecords and rowOf.
     virtual const StructuredSource* structuredSource() const { return nullptr; }
+    // The rows of one fetched page, or the failure the answer itself states; by
+    // default from structuredSource(), else cutRecords and rowOf. Empty once stopped.
+    virtual AnswerRows rowsOf(const PageRequest& request, std::string_view body,
+                              const StopToken& stop) const;
     // The pages the search fetches, as far as known after the last nextPage;
     // -1 when the engine cannot tell.
     virtual int plannedPages() const { return -1; }
+    // Whether, after prepare, the pages are all asked for at once and each page's
+    // rows listed as soon as it is in, whatever the order (several sources at once).
+    virtual bool listsAsTheyCome() const { return false; }
 };
 
 // A search worker's whole run: empties the list, fetches and cuts page after page,
@@ -69,8 +82,14 @@ public:
 // the keyword and the combos are then read once, when the search starts, while
 // everything else (rows in page order, their numbers, the status texts and their
 // order, the end steps, stop) is as in the run one page after another.
+//
+// An engine that lists as they come has every page asked for at once, within
+// `fetch`'s limits (or, with those at one page at a time, kAllSourcesFetch's).
 void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
                const FetchSettings& fetch = {});
+
+// The limits of a search that asks several sources at once when none are set.
+inline constexpr FetchSettings kAllSourcesFetch{12, 3};
 
 // The body of one page fetched the way `route` names (empty on failure, with the
 // reason in `failure`, UTF-8; emptied when a page came).

@@ -29,16 +29,23 @@ constexpr ComboItem kShareModes[] = {{"模式一", "1"}, {"模式二", "2"}, {"�
 
 constexpr const char* kNetdiskColumns[] = {"序号",     "文件名",   "站点",
                                            "文件大小", "上传日期", "网盘链接"};
-constexpr const char* kMagnetColumns[] = {"序号", "文件名", "文件大小", "收录时间", "磁链"};
-constexpr const char* kShareColumns[] = {"序号", "文件名", "文件大小", "收录时间", "网盘链接"};
+// After the file lists' own five columns, the ones only some sources fill.
+constexpr const char* kMagnetColumns[] = {"序号", "文件名", "文件大小", "收录时间",
+                                          "磁链", "来源",   "做种",     "下载数"};
+constexpr const char* kShareColumns[] = {"序号",     "文件名",   "文件大小",
+                                         "收录时间", "网盘链接", "来源"};
+constexpr int kFileColumns = 5;
+constexpr int kSourceColumn = 5;
 constexpr const char* kShoppingColumns[] = {"序号",     "商品名称", "原价",     "价格",    "销量",
                                             "店铺名称", "类型",     "商品地址", "图片地址"};
 
 constexpr ColumnKind kNetdiskKinds[] = {ColumnKind::number, ColumnKind::text, ColumnKind::text,
                                         ColumnKind::size,   ColumnKind::date, ColumnKind::text};
-// The magnet and share lists: number, name, size, date, link.
-constexpr ColumnKind kFileKinds[] = {ColumnKind::number, ColumnKind::text, ColumnKind::size,
-                                     ColumnKind::date, ColumnKind::text};
+// The magnet and share lists: number, name, size, date, link; then source,
+// seeders and leechers.
+constexpr ColumnKind kFileKinds[] = {ColumnKind::number, ColumnKind::text,  ColumnKind::size,
+                                     ColumnKind::date,   ColumnKind::text,  ColumnKind::text,
+                                     ColumnKind::number, ColumnKind::number};
 constexpr ColumnKind kShoppingKinds[] = {ColumnKind::number, ColumnKind::text,   ColumnKind::number,
                                          ColumnKind::number, ColumnKind::number, ColumnKind::text,
                                          ColumnKind::text,   ColumnKind::text,   ColumnKind::text};
@@ -80,12 +87,15 @@ std::unique_ptr<SearchEngine> makeNetdisk(const EngineContext& context) {
 }
 
 // The shipped sources of the mode combo, then the ones users added.
+// The item after them asks every source at once.
 std::unique_ptr<SearchEngine> makeMagnet(const EngineContext& context) {
-    return std::make_unique<ModeSearch>(boundSources(SourceTab::magnet, context.endpoints));
+    return std::make_unique<ModeSearch>(boundSources(SourceTab::magnet, context.endpoints),
+                                        kSourceColumn);
 }
 
 std::unique_ptr<SearchEngine> makeShare(const EngineContext& context) {
-    return std::make_unique<ModeSearch>(boundSources(SourceTab::share, context.endpoints));
+    return std::make_unique<ModeSearch>(boundSources(SourceTab::share, context.endpoints),
+                                        kSourceColumn);
 }
 
 std::unique_ptr<SearchEngine> makeShopping(const EngineContext& context) {
@@ -117,6 +127,8 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
                      "超级列表框_检索内容", "组合框4", nullptr, "选择列表框_网盘资源"},
         .columns = kNetdiskColumns,
         .columnKinds = kNetdiskKinds,
+        .fixedColumns = static_cast<int>(std::size(kNetdiskColumns)),
+        .sourceColumn = -1,
         .countLabel = "每个网盘检索条目:",
         .countItems = kCounts20,
         .modeItems = {},
@@ -139,6 +151,8 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
                      "超级列表框_磁链检索内容", "组合框1", "组合框_模式", nullptr},
         .columns = kMagnetColumns,
         .columnKinds = kFileKinds,
+        .fixedColumns = kFileColumns,
+        .sourceColumn = kSourceColumn,
         .countLabel = "搜索数量:",
         .countItems = kCounts20,
         .modeItems = kMagnetModes,
@@ -161,7 +175,9 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
         .controls = {"编辑框_搜索的内容2", "按钮_开始搜索_百度网盘搜索", "按钮_停止2",
                      "超级列表框_百度网盘检索内容", "组合框2", "组合框_百度云模式", nullptr},
         .columns = kShareColumns,
-        .columnKinds = kFileKinds,
+        .columnKinds = std::span(kFileKinds).first(std::size(kShareColumns)),
+        .fixedColumns = kFileColumns,
+        .sourceColumn = kSourceColumn,
         .countLabel = "搜索数量:",
         .countItems = kShareCounts,
         .modeItems = kShareModes,
@@ -185,6 +201,8 @@ const std::array<SearchTabInfo, kSearchTabs> kTabs{{
                      "超级列表框_商品搜索", "组合框3", nullptr, nullptr},
         .columns = kShoppingColumns,
         .columnKinds = kShoppingKinds,
+        .fixedColumns = static_cast<int>(std::size(kShoppingColumns)),
+        .sourceColumn = -1,
         .countLabel = "商品数:",
         .countItems = kShoppingCounts,
         .modeItems = {},

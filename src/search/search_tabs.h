@@ -88,7 +88,11 @@ struct SearchTabInfo {
     TabControls controls;
     std::span<const char* const> columns;     // column captions (UTF-8), column 0 first
     std::span<const ColumnKind> columnKinds;  // how each column is ordered, column 0 first
-    const char* countLabel;                   // the caption before the count combo
+    // The columns every search of the tab fills, from column 0; the ones after them
+    // (来源, 做种, 下载数) are shown only when the search's sources fill them.
+    int fixedColumns;
+    int sourceColumn;        // 来源: the source's name when every source is asked; -1: none
+    const char* countLabel;  // the caption before the count combo
     std::span<const ComboItem> countItems;
     std::span<const ComboItem> modeItems;  // empty: the tab has no mode combo
     std::string_view settingsSection;      // GBK section of config.ini

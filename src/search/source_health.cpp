@@ -19,8 +19,10 @@ std::string hostOf(std::string_view address) {
 
 }  // namespace
 
-void SourceHealth::countPage(std::string_view address, std::string_view failure, int rows) {
-    const std::string host = hostOf(address);
+void SourceHealth::countPage(std::string_view address, std::string_view failure, int rows,
+                             std::string_view name) {
+    const std::string host =
+        name.empty() ? hostOf(address) : std::string(name) + "（" + hostOf(address) + "）";
     auto found = std::find_if(sources_.begin(), sources_.end(),
                               [&](const Source& source) { return source.host == host; });
     if (found == sources_.end()) found = sources_.insert(sources_.end(), Source{host, 0, 0, {}, 0});

@@ -21,8 +21,10 @@ public:
     };
 
     // One page asked for at `address`: why it failed (empty: it did not) and the
-    // rows it listed.
-    void countPage(std::string_view address, std::string_view failure, int rows);
+    // rows it listed. With `name` (a source's name) the line reads "name（host）",
+    // so that sources sharing a host keep lines of their own.
+    void countPage(std::string_view address, std::string_view failure, int rows,
+                   std::string_view name = {});
 
     // One line per host, in the order they were first asked (GBK), for example
     // "magnet-bt.example: 3 页 / 2 失败: 无法解析主机 magnet-bt.example / 0 行".

@@ -20,13 +20,20 @@ QString selectedLinks(ReportList& list, int linkColumn) {
 
 int exportShownRows(ReportList& list, const QString& path) {
     const RowModel& rows = list.rows();
+    // The columns the list shows: those that no source of its search fills are hidden.
+    std::vector<int> columns;
     std::vector<std::string> captions;
-    for (const QString& caption : rows.columns().captions)
-        captions.push_back(caption.toStdString());
+    for (int column = 0; column < rows.columns().captions.size(); ++column) {
+        if (list.isColumnHidden(column)) continue;
+        columns.push_back(column);
+        captions.push_back(rows.columns().captions[column].toStdString());
+    }
     std::vector<std::vector<std::string>> shown;
     for (const int row : list.shownRows()) {
         std::vector<std::string>& cells = shown.emplace_back();
-        for (const QString& cell : rows.cells(row)) cells.push_back(cell.toStdString());
+        const QStringList& all = rows.cells(row);
+        for (const int column : columns)
+            cells.push_back(column < all.size() ? all[column].toStdString() : std::string());
     }
     const bool json = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ||
                       path.endsWith(QStringLiteral(".jsonl"), Qt::CaseInsensitive);

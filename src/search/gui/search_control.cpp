@@ -1,8 +1,10 @@
 #include "search/gui/search_control.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -10,7 +12,9 @@
 #include "base/gui/window_port.h"
 #include "search/gui/keyword_completion.h"
 #include "search/gui/qt_search_port.h"
+#include "search/gui/report_list.h"
 #include "search/gui/search_pages.h"
+#include "search/mode_choices.h"
 #include "search/search_texts.h"
 #include "web/gui/gbk_qstring.h"
 
@@ -56,7 +60,20 @@ void SearchControl::start(int tab) {
     if (page.startButton) page.startButton->setEnabled(false);
     if (page.keywordBox && page.history) page.history->record(page.keywordBox->text());
     if (startSteps_[tab]) startSteps_[tab]();
+    showColumnsOf(tab);
     startWorker(tab);
+}
+
+void SearchControl::showColumnsOf(int tab) {
+    const SearchPage& page = pages_[tab];
+    if (!page.list) return;
+    const int mode = page.modeCombo ? page.modeCombo->currentIndex() : 0;
+    const std::vector<int> shown = shownColumns(searchTab(tab), *sourceCatalog(), mode);
+    const int columns = page.list->model() ? page.list->model()->columnCount() : 0;
+    for (int column = 0; column < columns; ++column) {
+        const bool show = std::find(shown.begin(), shown.end(), column) != shown.end();
+        if (page.list->isColumnHidden(column) == show) page.list->setColumnHidden(column, !show);
+    }
 }
 
 void SearchControl::enter(int tab) {

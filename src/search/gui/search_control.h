@@ -64,6 +64,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the columns the tab's search fills in its mode, hides the others.
+    void showColumnsOf(int tab);
+
     WindowPort& window_;
     SearchPages& pages_;
     std::array<EngineFactory, kSearchTabs> engines_;

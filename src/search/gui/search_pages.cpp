@@ -61,6 +61,9 @@ void resultPanel(SearchPage& page, int x, int y, int w, int h) {
     if (!tab.sortItems.empty()) description += u("；销量、价格列标题按该列重新搜索");
     list.setAccessibleDescription(description);
     claimSortHeaders(list, tab);
+    // The columns only some sources fill wait for a search whose sources do.
+    for (int column = tab.fixedColumns; column < static_cast<int>(tab.columns.size()); ++column)
+        list.setColumnHidden(column, true);
     // The list's design rectangle holds the strip and the list.
     TabControl::placeByDesign(page.panel, QRect(x, y, w, h));
 }
