@@ -26,7 +26,8 @@ TEST(LinkIdentity, SameAndDifferentThings) {
         {magnet(kHex), magnet(kHexUpper), true},
         {magnet(kHex), magnet(kBase32), true},
         {magnet(kHex), magnet("aeruKZ4jvpg66ajdivtytk6n54asgrlh"), true},
-        {magnet(kHex, "&dn=A"), magnet(kBase32, "&dn=%E7%94%B5%E5%BD%B1&tr=udp%3A%2F%2Ft%3A1"), true},
+        {magnet(kHex, "&dn=A"), magnet(kBase32, "&dn=%E7%94%B5%E5%BD%B1&tr=udp%3A%2F%2Ft%3A1"),
+         true},
         {"magnet:?dn=first&tr=x&xt=urn:btih:" + std::string(kHex), magnet(kHex), true},
         {"MAGNET:?XT=URN:BTIH:" + std::string(kHexUpper), magnet(kHex), true},
         // Other torrents, and hashes that are none: compared as written.

@@ -99,7 +99,8 @@ TEST_F(PublicSourcesTest, NyaaMakesMagnetLinksFromGoodHashesOnlyAndReadsItsOwnEl
         port.rows(),
         (std::vector<Row>{
             {"1", "Сталкер (1979) [BDRip 1080p] Tom & Jerry", "1.5 GB", "2023-09-23",
-             "magnet:?xt=urn:btih:89abcdef0123456789abcdef0123456789abcdef&dn=%D0%A1%D1%82%D0%B0%D0%"
+             "magnet:?xt=urn:btih:89abcdef0123456789abcdef0123456789abcdef&dn=%D0%A1%D1%82%D0%B0%"
+             "D0%"
              "BB%D0%BA%D0%B5%D1%80%20%281979%29%20%5BBDRip%201080p%5D%20Tom%20%26%20Jerry",
              "", "12", "3"},
             // Seeders -1 and leechers as text say nothing: empty cells.
@@ -110,12 +111,15 @@ TEST_F(PublicSourcesTest, NyaaMakesMagnetLinksFromGoodHashesOnlyAndReadsItsOwnEl
              "", "", ""},
             {"3", "Сталкер (1979) [remux] — a second upload of the same torrent", "12 KB",
              "2023-09-23",
-             "magnet:?xt=urn:btih:89ABCDEF0123456789ABCDEF0123456789ABCDEF&dn=%D0%A1%D1%82%D0%B0%D0%"
-             "BB%D0%BA%D0%B5%D1%80%20%281979%29%20%5Bremux%5D%20%E2%80%94%20a%20second%20upload%20of%"
+             "magnet:?xt=urn:btih:89ABCDEF0123456789ABCDEF0123456789ABCDEF&dn=%D0%A1%D1%82%D0%B0%"
+             "D0%"
+             "BB%D0%BA%D0%B5%D1%80%20%281979%29%20%5Bremux%5D%20%E2%80%94%20a%20second%20upload%"
+             "20of%"
              "20the%20same%20torrent",
              "", "0", "0"},
             // A hash one digit short, then one with letters that are not hex: no link.
-            {"4", "영화 모음 🎞️ (hash too short)", "未提供", "2024-01-02", "", "", "5", "1"},
+            {"4", "영화 모음 🎞️ (hash too short)", "未提供", "2024-01-02", "", "", "5",
+             "1"},
             {"5", "Фильм без хэша (hash not hex)", "512 B", "2024-01-02", "", "", "", ""},
         }));
 }
@@ -153,25 +157,24 @@ TEST_F(PublicSourcesTest, ArchivePagesByCountAndLinksEachItemsTorrent) {
         "item_size&fl%5B%5D=publicdate&rows=20&page=";
     EXPECT_EQ(server.targets(),
               (std::vector<std::string>{query + "1&output=json", query + "2&output=json"}));
-    EXPECT_EQ(
-        port.rows(),
-        (std::vector<Row>{
-            {"1", "Night of the Living Dead (1968)", "1.18 MB", "2005-03-22",
-             "https://archive.org/download/night_of_the_living_dead/"
-             "night_of_the_living_dead_archive.torrent",
-             "", "", ""},
-            {"2", "Носферату, симфония ужаса", "未提供", "2006-11-02",
-             "https://archive.org/download/nosferatu_1922/nosferatu_1922_archive.torrent", "", "",
-             ""},
-            // No title: the identifier names it.
-            {"3", "metropolis_1927", "5 GB", "未提供",
-             "https://archive.org/download/metropolis_1927/metropolis_1927_archive.torrent", "", "",
-             ""},
-            // No identifier: no torrent to link to.
-            {"4", "アーカイブ 識別子なし", "1 KB", "2010-01-01", "", "", "", ""},
-            {"5", "Last", "未提供", "未提供",
-             "https://archive.org/download/a_b-c.1/a_b-c.1_archive.torrent", "", "", ""},
-        }));
+    EXPECT_EQ(port.rows(),
+              (std::vector<Row>{
+                  {"1", "Night of the Living Dead (1968)", "1.18 MB", "2005-03-22",
+                   "https://archive.org/download/night_of_the_living_dead/"
+                   "night_of_the_living_dead_archive.torrent",
+                   "", "", ""},
+                  {"2", "Носферату, симфония ужаса", "未提供", "2006-11-02",
+                   "https://archive.org/download/nosferatu_1922/nosferatu_1922_archive.torrent", "",
+                   "", ""},
+                  // No title: the identifier names it.
+                  {"3", "metropolis_1927", "5 GB", "未提供",
+                   "https://archive.org/download/metropolis_1927/metropolis_1927_archive.torrent",
+                   "", "", ""},
+                  // No identifier: no torrent to link to.
+                  {"4", "アーカイブ 識別子なし", "1 KB", "2010-01-01", "", "", "", ""},
+                  {"5", "Last", "未提供", "未提供",
+                   "https://archive.org/download/a_b-c.1/a_b-c.1_archive.torrent", "", "", ""},
+              }));
 }
 
 TEST(PublicSourceAddresses, AHostWithItsSchemeStandsForSchemeAndHost) {
@@ -210,14 +213,16 @@ TEST(PublicSourceAddresses, AHostWithItsSchemeReplacesTheDefinitionsForEveryMirr
     values.keyword = "x";
     PageRequest page = sourcePage(bindSource(catalogSource("dmhy"), table), values);
     EXPECT_EQ(page.address, "http://127.0.0.1:8080/topics/rss/rss.xml?keyword=x");
-    EXPECT_EQ(page.mirrors, (std::vector<std::string>{"https://dmhy.org/topics/rss/rss.xml?keyword=x"}));
+    EXPECT_EQ(page.mirrors,
+              (std::vector<std::string>{"https://dmhy.org/topics/rss/rss.xml?keyword=x"}));
 
     BoundSource bound = bindSource(catalogSource("dmhy"), std::string("share.dmhy.org"));
     bound.hosts.push_back("HTTPS://[::1]:8443");
     page = sourcePage(bound, values);
     EXPECT_EQ(page.address, "https://share.dmhy.org/topics/rss/rss.xml?keyword=x");
-    EXPECT_EQ(page.mirrors, (std::vector<std::string>{"https://dmhy.org/topics/rss/rss.xml?keyword=x",
-                                                      "HTTPS://[::1]:8443/topics/rss/rss.xml?keyword=x"}));
+    EXPECT_EQ(page.mirrors,
+              (std::vector<std::string>{"https://dmhy.org/topics/rss/rss.xml?keyword=x",
+                                        "HTTPS://[::1]:8443/topics/rss/rss.xml?keyword=x"}));
 }
 
 }  // namespace
