@@ -53,6 +53,9 @@ protected:
         table.setHost(endpoint, server.baseUrl());
         BoundSource bound = bindSource(catalogSource(id), table);
         ASSERT_FALSE(bound.hosts.empty());
+        // The public mirrors are left out, so that a failing page can never send
+        // the search to the internet (how mirrors are addressed is checked below).
+        bound.hosts.resize(1);
         ModeSearch search({std::move(bound)});
         runSearch(search, port, *makeStopToken());
     }
