@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "web/code_page.h"
+#include "web/endpoints.h"
 #include "web/page_fetch.h"
 #include "web/text_cut.h"
 #include "web/text_find.h"
@@ -34,11 +35,11 @@ void startUsagePing(std::string address) {
 }  // namespace
 
 std::string usagePageAddress(std::string_view makerHost) {
-    return "http://" + std::string(makerHost) + "/orvlune/tj.html";
+    return endpointOrigin(makerHost) + "/orvlune/tj.html";
 }
 
 std::string versionFileAddress(std::string_view makerHost) {
-    return "http://" + std::string(makerHost) + "/orvlune/banben.txt";
+    return endpointOrigin(makerHost) + "/orvlune/banben.txt";
 }
 
 bool isWebAddress(std::string_view address) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "search/link_identity.h"
 #include "search/row_arrangement.h"
 #include "web/code_page.h"
 
@@ -37,7 +38,7 @@ public:
         const int ordered = shaping.order ? shaping.order->column : -1;
         const ColumnKind kind = kindOf(shaping);
         if (kind != ColumnKind::text) keys_.resize(rows.size());
-        std::unordered_set<std::string_view> links;
+        std::unordered_set<std::string> links;
         for (std::size_t row = 0; row < rows.size(); ++row) {
             std::vector<std::u16string>& cells = cells_[row];
             if (!shaping.filter.empty()) {
@@ -50,7 +51,7 @@ public:
                 if (kind != ColumnKind::text) keys_[row] = sortKey(kind, cell);
             }
             const std::string& link = cellOf(rows[row], shaping.linkColumn);
-            if (!link.empty() && !links.insert(link).second) repeats_[row] = 1;
+            if (!link.empty() && !links.insert(linkIdentity(link)).second) repeats_[row] = 1;
         }
     }
 

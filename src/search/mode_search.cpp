@@ -75,8 +75,11 @@ std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
     ++page_;
     const SourceDefinition& source = running();
     const std::string keyword = source.encodedKeyword(port.keyword());
+    // A service that answers every record at once is asked for as many as the count.
+    const std::string count = std::to_string(count_);
     TemplateValues values;
     values.keyword = keyword;
+    values.count = count;
     values.page = page_ - 1 + source.firstPage;
     values.offset = (page_ - 1) * source.perPage;
     PageRequest request = sourcePage(sources_[static_cast<std::size_t>(source_)], values);

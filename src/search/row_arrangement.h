@@ -21,8 +21,8 @@ public:
     virtual std::u16string_view cell(int row, int column) const = 0;
     // The key (sortKey) of a typed column's cell.
     virtual double key(int row, int column) const = 0;
-    // Whether the row's link is not empty and an earlier row has the same one,
-    // whether or not the filter keeps that earlier row.
+    // Whether the row's link is not empty and an earlier row has one that points at
+    // the same thing (linkIdentity), whether or not the filter keeps that earlier row.
     virtual bool repeatsLink(int row) const = 0;
 
 protected:

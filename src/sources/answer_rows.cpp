@@ -27,10 +27,14 @@ std::string afterStep(std::string value, const FieldStep& step, const RecordFiel
     switch (step.kind) {
         case FieldStep::Kind::sizeFromBytes:
             return sizeFromBytes(value);
+        case FieldStep::Kind::sizeFromText:
+            return sizeFromText(value);
+        case FieldStep::Kind::wholeNumber:
+            return wholeNumber(value);
         case FieldStep::Kind::date:
             return dateText(value, step.format);
         case FieldStep::Kind::magnetFromInfohash:
-            return magnetFromInfohash(value);
+            return magnetFromInfohash(value, step.name ? fields.field(*step.name) : std::string());
         case FieldStep::Kind::firstOf:
             for (const FieldPath& path : step.fields) {
                 std::string candidate = fields.field(path);

@@ -1,6 +1,8 @@
 // The columns of a definition and the steps of each.
 #include <algorithm>
+#include <charconv>
 
+#include "sources/added_columns.h"
 #include "sources/definition_reader.h"
 
 namespace orvanix {
@@ -36,6 +38,34 @@ constexpr int kMaxColumn = 63;
 
 }  // namespace
 
+std::optional<int> DefinitionReader::columnIndex(const YAML::Node& node, SourceTab tab) {
+    const std::string value = node.IsScalar() ? node.Scalar() : std::string();
+    const std::span<const AddedColumn> added = addedColumns(tab);
+    for (const AddedColumn& column : added) {
+        if (column.caption == value) return column.column;
+    }
+    int index = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
+    const bool number =
+        !value.empty() && error == std::errc() && end == value.data() + value.size();
+    if (number && index >= 1 && index <= kMaxColumn) return index;
+    // A text that is no number is taken for a caption.
+    const bool caption = !value.empty() && error == std::errc::invalid_argument;
+    if (!caption) {
+        fail(node.Mark(),
+             "\"column\" must be a whole number from 1 to " + std::to_string(kMaxColumn));
+        return std::nullopt;
+    }
+    std::string known;
+    for (const AddedColumn& column : added)
+        known += (known.empty() ? "" : ", ") + quoted(column.caption);
+    fail(node.Mark(), "unknown column " + quoted(value) +
+                          (known.empty() ? "; the " + std::string(sourceTabName(tab)) +
+                                               " tab's columns are given by number"
+                                         : "; known: " + known + ", or a number"));
+    return std::nullopt;
+}
+
 bool DefinitionReader::readColumns(const YAML::Node& root, SourceDefinition& source) {
     const YAML::Node columns = root["columns"];
     if (!columns) {
@@ -54,8 +84,8 @@ bool DefinitionReader::readColumns(const YAML::Node& root, SourceDefinition& sou
             fail(node.Mark(), "missing key \"column\"");
             return false;
         }
-        const std::optional<int> index = number(node, "column", 1, kMaxColumn, 1);
-        const std::optional<std::string> from = text(node, "from", false);
+        const std::optional<int> index = columnIndex(node["column"], source.tab);
+        const std::optional<std::string> from = index ? text(node, "from", false) : std::nullopt;
         if (!index || !from) return false;
         column.column = *index;
         if (!from->empty()) {

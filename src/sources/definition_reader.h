@@ -34,6 +34,8 @@ private:
     std::optional<std::string> inEncoding(const YAML::Node& node, std::string_view utf8,
                                           bool utf8Wanted, std::string_view what);
     std::optional<PageTemplate> pageTemplate(const YAML::Node& node);
+    // A column's index: a number, or the caption of one of the tab's added columns.
+    std::optional<int> columnIndex(const YAML::Node& node, SourceTab tab);
 
     bool readHosts(const YAML::Node& root, SourceDefinition& source);
     bool readPages(const YAML::Node& root, SourceDefinition& source);

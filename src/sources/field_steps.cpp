@@ -135,6 +135,74 @@ std::optional<ReadTime> rfc822Time(std::string_view text) {
     return read;
 }
 
+// What sizeFromBytes shows for a count of bytes.
+std::string shownSize(double value) {
+    constexpr std::array<const char*, 6> kUnits = {"B", "KB", "MB", "GB", "TB", "PB"};
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < kUnits.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    char shown[48];
+    std::snprintf(shown, sizeof shown, "%.2f", value);
+    std::string number(shown);
+    // "1.50" reads "1.5", "2.00" reads "2".
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+    return number + " " + kUnits[unit];
+}
+
+// The power of 1024 a unit stands for ("GiB", "gb", "G": 3); -1 for no unit known.
+int unitPower(std::string_view unit) {
+    std::string lower(unit);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (lower == "" || lower == "b" || lower == "byte" || lower == "bytes") return 0;
+    constexpr std::string_view kPrefixes = "kmgtp";
+    const std::size_t power = kPrefixes.find(lower.front());
+    if (power == std::string_view::npos) return -1;
+    const std::string_view rest = std::string_view(lower).substr(1);
+    if (rest != "" && rest != "b" && rest != "ib") return -1;
+    return static_cast<int>(power) + 1;
+}
+
+bool isHashHex(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isBase32(char c) {
+    return (c >= '2' && c <= '7') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether the text starts with a scheme and its colon, as a link given whole does.
+bool startsWithScheme(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '+' ||
+               c == '-' || c == '.';
+    });
+}
+
+// Every byte but the unreserved ones as "%XX", as a magnet link's dn carries text.
+std::string percentEncoded(std::string_view text) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            encoded.push_back(c);
+        } else {
+            encoded.push_back('%');
+            encoded.push_back(kHex[byte >> 4]);
+            encoded.push_back(kHex[byte & 15]);
+        }
+    }
+    return encoded;
+}
+
 std::optional<std::tm> localFields(std::time_t when) {
     std::tm fields{};
     if (localtime_r(&when, &fields) == nullptr) return std::nullopt;
@@ -149,19 +217,27 @@ std::string sizeFromBytes(std::string_view bytes) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0)
         return std::string(bytes);
-    constexpr std::array<const char*, 6> kUnits = {"B", "KB", "MB", "GB", "TB", "PB"};
-    std::size_t unit = 0;
-    while (value >= 1024 && unit + 1 < kUnits.size()) {
-        value /= 1024;
-        ++unit;
-    }
-    char shown[48];
-    std::snprintf(shown, sizeof shown, "%.2f", value);
-    std::string number(shown);
-    // "1.50" reads "1.5", "2.00" reads "2".
-    while (number.back() == '0') number.pop_back();
-    if (number.back() == '.') number.pop_back();
-    return number + " " + kUnits[unit];
+    return shownSize(value);
+}
+
+std::string sizeFromText(std::string_view text) {
+    const std::string_view size = trimmed(text);
+    double value = 0;
+    const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), value);
+    if (size.empty() || !isDigit(size.front()) || error != std::errc()) return std::string(text);
+    const int power = unitPower(trimmed(size.substr(static_cast<std::size_t>(end - size.data()))));
+    if (power < 0) return std::string(text);
+    for (int i = 0; i < power; ++i) value *= 1024;
+    return shownSize(value);
+}
+
+std::string wholeNumber(std::string_view text) {
+    std::string_view number = trimmed(text);
+    if (number.empty() || number.size() > 18 ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return isDigit(c); }))
+        return {};
+    while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+    return std::string(number);
 }
 
 std::string dateText(std::string_view when, const std::string& format) {
@@ -191,17 +267,14 @@ std::string dateText(std::string_view when, const std::string& format) {
     return written == 0 ? std::string(when) : std::string(shown, written);
 }
 
-std::string magnetFromInfohash(std::string_view hash) {
+std::string magnetFromInfohash(std::string_view hash, std::string_view name) {
     const std::string_view text = trimmed(hash);
-    const bool hex = text.size() == 40 && std::all_of(text.begin(), text.end(), [](char c) {
-                         return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-                     });
-    const bool base32 =
-        text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-            return (c >= '2' && c <= '7') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        });
-    if (!hex && !base32) return std::string(hash);
-    return "magnet:?xt=urn:btih:" + std::string(text);
+    const bool hex = text.size() == 40 && std::all_of(text.begin(), text.end(), isHashHex);
+    const bool base32 = text.size() == 32 && std::all_of(text.begin(), text.end(), isBase32);
+    if (!hex && !base32) return startsWithScheme(text) ? std::string(hash) : std::string();
+    std::string link = "magnet:?xt=urn:btih:" + std::string(text);
+    if (!name.empty()) link += "&dn=" + percentEncoded(name);
+    return link;
 }
 
 }  // namespace orvanix

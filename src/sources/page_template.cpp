@@ -4,11 +4,44 @@
 #include <array>
 #include <utility>
 
+#include "web/endpoints.h"
 #include "web/setting_values.h"
 
 namespace orvanix {
 
 namespace {
+
+// Where the "SCHEME://" that `address` ends with starts; npos when it ends with none.
+std::size_t schemeBefore(std::string_view address) {
+    if (!address.ends_with("://")) return std::string_view::npos;
+    std::size_t start = address.size() - 3;
+    while (start > 0) {
+        const char c = address[start - 1];
+        const bool schemeByte = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!schemeByte) break;
+        --start;
+    }
+    return start == address.size() - 3 ? std::string_view::npos : start;
+}
+
+// A host value that carries its scheme ("http://127.0.0.1:8080") stands for the
+// scheme and host together: after the template's own "https://" it replaces both,
+// at the template's very start (a base address from a setting) it goes in whole,
+// and elsewhere (a host in a query) it gives its host alone.
+void appendHost(std::string& address, std::string_view host, bool atStart) {
+    const std::size_t scheme = endpointSchemeLength(host);
+    if (scheme == 0 || atStart) {
+        address += host;
+        return;
+    }
+    if (const std::size_t start = schemeBefore(address); start != std::string_view::npos) {
+        address.resize(start);
+        address += host;
+        return;
+    }
+    address += host.substr(scheme);
+}
 
 constexpr std::array<std::pair<std::string_view, Placeholder>, 9> kNames{{
     {"host", Placeholder::host},
@@ -97,7 +130,7 @@ std::string expandTemplate(const PageTemplate& parts, const TemplateValues& valu
         if (!part.placeholder) continue;
         switch (*part.placeholder) {
             case Placeholder::host:
-                address += values.host;
+                appendHost(address, values.host, address.empty());
                 break;
             case Placeholder::keyword:
                 address += values.keyword;

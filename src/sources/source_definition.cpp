@@ -1,5 +1,6 @@
 #include "sources/source_definition.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -46,6 +47,17 @@ void SourceDefinition::finish() {
 
 std::string SourceDefinition::encodedKeyword(std::string_view text) const {
     return keyword == KeywordCoding::utf8 ? urlEncoding(text, true) : urlEncoding(text, false);
+}
+
+std::vector<int> SourceDefinition::filledColumns() const {
+    std::vector<int> filled;
+    for (const ColumnDefinition& column : columns) filled.push_back(column.column);
+    if (structured) {
+        for (const StructuredColumn& column : structured->columns) filled.push_back(column.column);
+    }
+    std::sort(filled.begin(), filled.end());
+    filled.erase(std::unique(filled.begin(), filled.end()), filled.end());
+    return filled;
 }
 
 }  // namespace orvanix

@@ -88,6 +88,10 @@ struct SourceDefinition {
     }
     // The keyword as the address carries it.
     std::string encodedKeyword(std::string_view keyword) const;
+    // The columns its rows fill, ascending, each once: those its markers cut and
+    // those its fields give (so a list can tell which of a tab's added columns a
+    // source has anything for).
+    std::vector<int> filledColumns() const;
 };
 
 }  // namespace orvanix

@@ -15,6 +15,12 @@ constexpr std::string_view kFailureKeys[] = {"code", "message"};
 constexpr std::string_view kStructuredColumnKeys[] = {"column", "from", "field", "steps"};
 constexpr std::string_view kTemplateKeys[] = {"text", "when_empty", "unless"};
 constexpr std::string_view kUnlessKeys[] = {"field", "contains"};
+constexpr std::string_view kMagnetKeys[] = {"name"};
+constexpr std::pair<std::string_view, FieldStep::Kind> kPlainFieldSteps[] = {
+    {"size_from_bytes", FieldStep::Kind::sizeFromBytes},
+    {"size_from_text", FieldStep::Kind::sizeFromText},
+    {"whole_number", FieldStep::Kind::wholeNumber},
+};
 
 bool isNameByte(char c) {
     return c != '.' && c != '[' && c != ']';
@@ -215,13 +221,26 @@ std::optional<FieldStep> DefinitionReader::fieldStep(const YAML::Node& node, Ans
         hasArgument = true;
     }
     FieldStep step;
-    if (name == "size_from_bytes" || name == "magnet_from_infohash") {
+    for (const auto& [known, plainKind] : kPlainFieldSteps) {
+        if (known != name) continue;
         if (hasArgument) {
             fail(node.Mark(), "step " + quoted(name) + " takes no argument");
             return std::nullopt;
         }
-        step.kind = name == "size_from_bytes" ? FieldStep::Kind::sizeFromBytes
-                                              : FieldStep::Kind::magnetFromInfohash;
+        step.kind = plainKind;
+        return step;
+    }
+    if (name == "magnet_from_infohash") {
+        step.kind = FieldStep::Kind::magnetFromInfohash;
+        if (!hasArgument) return step;
+        if (!isMap(argument, "\"magnet_from_infohash\"") || !knownKeys(argument, kMagnetKeys))
+            return std::nullopt;
+        if (!argument["name"]) {
+            fail(argument.Mark(), "missing key \"name\" (the field the link's dn comes from)");
+            return std::nullopt;
+        }
+        step.name = fieldPath(argument["name"], kind);
+        if (!step.name) return std::nullopt;
         return step;
     }
     if (name == "date") {
@@ -298,8 +317,8 @@ bool DefinitionReader::readStructuredColumns(const YAML::Node& columns, SourceDe
             return false;
         }
         StructuredColumn column;
-        const std::optional<int> index = number(node, "column", 1, 63, 1);
-        const std::optional<std::string> from = text(node, "from", false);
+        const std::optional<int> index = columnIndex(node["column"], source.tab);
+        const std::optional<std::string> from = index ? text(node, "from", false) : std::nullopt;
         if (!index || !from) return false;
         column.column = *index;
         if (!from->empty() && *from != "label") {
@@ -326,8 +345,9 @@ bool DefinitionReader::readStructuredColumns(const YAML::Node& columns, SourceDe
                     if (!step) return false;
                     if (!column.textSteps.empty()) {
                         fail(stepNode.Mark(),
-                             "steps on fields (size_from_bytes, date, template, "
-                             "first_of, magnet_from_infohash) come before the others");
+                             "steps on fields (size_from_bytes, size_from_text, "
+                             "whole_number, date, template, first_of, "
+                             "magnet_from_infohash) come before the others");
                         return false;
                     }
                     column.fieldSteps.push_back(std::move(*step));

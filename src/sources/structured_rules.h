@@ -41,8 +41,10 @@ struct FieldTemplate {
 struct FieldStep {
     enum class Kind {
         sizeFromBytes,       // "1610612736" -> "1.5 GB"
+        sizeFromText,        // "1.5 GiB" -> "1.5 GB"
+        wholeNumber,         // "12" stays, "-1" or "n/a" -> ""
         date,                // RFC 822, ISO 8601 or Unix seconds -> local "2023-06-10"
-        magnetFromInfohash,  // a bare info hash -> its magnet link
+        magnetFromInfohash,  // a bare info hash -> its magnet link (`name`: its dn)
         fillTemplate,        // the value becomes `text` (or `whenEmpty`) over the record
         firstOf,             // the value becomes the first field that is not empty
     };
@@ -54,6 +56,7 @@ struct FieldStep {
     std::optional<FieldPath> unlessField;
     std::string unlessText;
     std::vector<FieldPath> fields;  // firstOf
+    std::optional<FieldPath> name;  // magnetFromInfohash: the field its dn comes from
 };
 
 struct StructuredColumn {

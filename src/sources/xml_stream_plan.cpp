@@ -38,6 +38,7 @@ public:
         if (!add(step.text)) return false;
         if (step.whenEmpty && !add(*step.whenEmpty)) return false;
         if (step.unlessField && !add(*step.unlessField)) return false;
+        if (step.name && !add(*step.name)) return false;
         return std::all_of(step.fields.begin(), step.fields.end(),
                            [this](const FieldPath& field) { return add(field); });
     }

@@ -33,6 +33,10 @@ constexpr std::array<EndpointEntry, endpointCount> endpoint_table{{
     {"magnet_dht", "magnet-dht.orvanix.invalid"},
     {"shop", "s.taobao.com"},
     {"maker", "www.orvanix.invalid"},
+    {"magnet_dmhy", "share.dmhy.org"},
+    {"magnet_nyaa", "nyaa.si"},
+    {"magnet_torrents_csv", "torrents-csv.com"},
+    {"magnet_archive", "archive.org"},
 }};
 
 bool isHostCharacter(char c) {
@@ -53,7 +57,25 @@ std::optional<Endpoint> endpointFromKey(std::string_view key) {
     return std::nullopt;
 }
 
+std::size_t endpointSchemeLength(std::string_view value) {
+    for (const std::string_view scheme :
+         {std::string_view("http://"), std::string_view("https://")}) {
+        if (value.size() >= scheme.size() &&
+            equalsIgnoringCase(value.substr(0, scheme.size()), scheme))
+            return scheme.size();
+    }
+    return 0;
+}
+
+std::string endpointOrigin(std::string_view value, std::string_view scheme) {
+    if (endpointSchemeLength(value) != 0) return std::string(value);
+    std::string origin(scheme);
+    origin.append("://").append(value);
+    return origin;
+}
+
 bool isValidEndpointValue(std::string_view value) {
+    value.remove_prefix(endpointSchemeLength(value));
     std::string_view host = value;
     std::string_view port;
     if (value.starts_with('[')) {

@@ -10,21 +10,27 @@
 namespace orvanix {
 
 // The hosts the program talks to. Each has a compiled-in default; the [endpoints]
-// section of an INI file may override any of them with "host" or "host:port"
-// (keys as in endpointKey): the file named by the environment variable
-// ORVANIX_ENDPOINTS, or else the endpoints.ini beside the executable.
+// section of an INI file may override any of them with "host" or "host:port", or
+// either after "http://" or "https://" (keys as in endpointKey): the file named by
+// the environment variable ORVANIX_ENDPOINTS, or else the endpoints.ini beside the
+// executable. A value with its scheme replaces the scheme a source's address is
+// written with, so a public https service can be pointed at a plain local server.
 enum class Endpoint {
-    webSearch,   // "web_search": the web search page queried per netdisk site
-    shareApi,    // "share_api": the web-search endpoint of the first share source (an IP)
-    shareSite1,  // "share_site1"
-    shareSite2,  // "share_site2"
-    netdisk,     // "netdisk": the netdisk site (share home pages)
-    magnetBt,    // "magnet_bt"
-    magnetDht,   // "magnet_dht"
-    shop,        // "shop": the goods-search endpoint
-    maker,       // "maker": the maker's site (usage page, version file, feedback page)
+    webSearch,          // "web_search": the web search page queried per netdisk site
+    shareApi,           // "share_api": the web-search endpoint of the first share source (an IP)
+    shareSite1,         // "share_site1"
+    shareSite2,         // "share_site2"
+    netdisk,            // "netdisk": the netdisk site (share home pages)
+    magnetBt,           // "magnet_bt"
+    magnetDht,          // "magnet_dht"
+    shop,               // "shop": the goods-search endpoint
+    maker,              // "maker": the maker's site (usage page, version file, feedback page)
+    magnetDmhy,         // "magnet_dmhy": 动漫花园's RSS search
+    magnetNyaa,         // "magnet_nyaa": nyaa's RSS search
+    magnetTorrentsCsv,  // "magnet_torrents_csv": Torrents-CSV's JSON search
+    magnetArchive,      // "magnet_archive": the Internet Archive's advanced search
 };
-inline constexpr std::size_t endpointCount = 9;
+inline constexpr std::size_t endpointCount = 13;
 
 std::string_view endpointKey(Endpoint endpoint);
 std::optional<Endpoint> endpointFromKey(std::string_view key);
@@ -82,7 +88,15 @@ inline const std::string& endpointHost(Endpoint endpoint) {
 std::string endpointHost(std::string_view key);
 
 // Whether a value is usable as an override: "host" or "host:port" with a port 1..65535,
-// host made of letters, digits, '.', '-', '_' (or a bracketed IPv6 literal).
+// host made of letters, digits, '.', '-', '_' (or a bracketed IPv6 literal), perhaps
+// after "http://" or "https://".
 bool isValidEndpointValue(std::string_view value);
+
+// The length of the "http://" or "https://" a host value starts with (either case),
+// 0 when it names no scheme.
+std::size_t endpointSchemeLength(std::string_view value);
+// The start of an address at a host value: the value itself when it carries its
+// scheme, else `scheme` + "://" + the value ("http://www.orvanix.invalid").
+std::string endpointOrigin(std::string_view value, std::string_view scheme = "http");
 
 }  // namespace orvanix

@@ -70,17 +70,19 @@ const std::string kDemoRows =
 
 TEST_F(CliSourcesTest, ANewMagnetSourceIsAModeByIdAndByNumber) {
     std::ofstream(sources.file("cili.yaml")) << demoDefinition(server.hostAndPort());
-    // After the built-in modes, the shipped Torznab mode among them.
-    for (const char* mode : {"cili", "4"}) {
+    // After the built-in modes, the shipped Torznab and public service modes among them.
+    for (const char* mode : {"cili", "8"}) {
         const CliRun result = run({"magnet", "电影", "--mode", mode});
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, kDemoRows);
         EXPECT_NE(result.err.find("说明：演示用的第三个磁链来源"), std::string::npos) << result.err;
     }
     EXPECT_EQ(server.targets().back(), "/cili/list.html?q=%E7%94%B5%E5%BD%B1&p=1");
-    const CliRun unknown = run({"magnet", "电影", "--mode", "5"});
+    const CliRun unknown = run({"magnet", "电影", "--mode", "9"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_NE(unknown.err.find("use one of bt, dht, torznab or cili"), std::string::npos)
+    EXPECT_NE(unknown.err.find("use one of bt, dht, torznab, dmhy, nyaa, torrents_csv, archive "
+                               "or cili"),
+              std::string::npos)
         << unknown.err;
 }
 
@@ -136,6 +138,11 @@ TEST_F(CliSourcesTest, SourcesListsEverySourceAndEveryProblem) {
                   "share3\tshare\t模式三\tshare2.orvanix.invalid\tbuilt-in:share3.yaml\tok\n"
                   "torznab\tmagnet\tTorznab\t\tbuilt-in:torznab.yaml\t"
                   "需要在 endpoints.ini 中设置 torznab_url, torznab_apikey\n"
+                  "dmhy\tmagnet\t动漫花园\tshare.dmhy.org,dmhy.org\tbuilt-in:dmhy.yaml\tok\n"
+                  "nyaa\tmagnet\tnyaa\tnyaa.si\tbuilt-in:nyaa.yaml\tok\n"
+                  "torrents_csv\tmagnet\tTorrents-CSV\ttorrents-csv.com\t"
+                  "built-in:torrents_csv.yaml\tok\n"
+                  "archive\tmagnet\tInternet Archive\tarchive.org\tbuilt-in:archive.yaml\tok\n"
                   "pansou\tshare\t盘搜 API\t\tbuilt-in:pansou.yaml\t需要在 endpoints.ini 中设置 "
                   "pansou_url\n"
                   "cili\tmagnet\t演示磁力\t" +

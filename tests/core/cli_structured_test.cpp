@@ -99,5 +99,35 @@ TEST_F(CliStructuredTest, TheKeyIsInNoOutputEvenWhenTheAnswerEchoesIt) {
     }
 }
 
+// A public service pointed at a plain local server by an endpoint value with its
+// scheme; --unique keeps the first of two links to one torrent, however the second
+// writes its hash and name.
+TEST_F(CliStructuredTest, APublicServiceAtALocalServerAndItsRepeatsMerged) {
+    server.route("/",
+                 test::FixtureResponse::page(
+                     test::readWholeFile(test::fixturesDir() + "/nyaa/index.html").value_or(""),
+                     "application/rss+xml"));
+    std::ofstream(dir.file("endpoints.ini"))
+        << "[endpoints]\nmagnet_nyaa=http://" << server.hostAndPort() << "\n";
+    const CliRun all = run({"magnet", "Сталкер", "--mode", "nyaa"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    ASSERT_EQ(server.targets().size(), 1u);
+    EXPECT_EQ(server.targets()[0],
+              "/?page=rss&q=%D0%A1%D1%82%D0%B0%D0%BB%D0%BA%D0%B5%D1%80&c=0_0&f=0");
+    const CliRun unique = run({"magnet", "Сталкер", "--mode", "nyaa", "--unique"});
+    EXPECT_EQ(unique.status, 0) << unique.err;
+    std::vector<std::string> names;
+    for (const std::string* out : {&all.out, &unique.out}) {
+        std::string listed;
+        for (std::size_t at = out->find('\n'); at != std::string::npos && at + 1 < out->size();
+             at = out->find('\n', at + 1)) {
+            listed += out->substr(at + 1, out->find('\t', at + 1) - at - 1) + " ";
+        }
+        names.push_back(listed);
+    }
+    // Rows 1 and 3 are one torrent; 4 and 5 have no link, which never repeats.
+    EXPECT_EQ(names, (std::vector<std::string>{"1 2 3 4 5 ", "1 2 4 5 "}));
+}
+
 }  // namespace
 }  // namespace orvanix

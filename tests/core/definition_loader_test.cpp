@@ -82,6 +82,28 @@ TEST(DefinitionLoader, TheSampleLoads) {
     EXPECT_EQ(loaded.definition->records.fields[0].steps.size(), 1u);
 }
 
+// The tab's added columns are named by their captions, so a definition keeps its
+// meaning when columns are added; a number still names any column.
+TEST(DefinitionLoader, AddedColumnsByCaptionAndTheColumnsASourceFills) {
+    const std::string xml = std::string(kXml) +
+                            "  - {column: 做种, field: seeders}\n"
+                            "  - {column: \"7\", field: leechers}\n"
+                            "  - {column: 下载数, field: peers}\n";
+    const LoadedDefinition structured = loadDefinition(xml, "x.yaml");
+    ASSERT_TRUE(structured.definition) << structured.problem->text();
+    const std::vector<StructuredColumn>& columns = structured.definition->structured->columns;
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[1].column, 6);
+    EXPECT_EQ(columns[3].column, 7);
+    EXPECT_EQ(structured.definition->filledColumns(), (std::vector<int>{1, 6, 7}));
+
+    const std::string share = replaced(replaced(kGood, "tab: magnet", "tab: share"), "column: 1",
+                                       "column: 来源\n    from: label\n  - column: 4");
+    const LoadedDefinition marked = loadDefinition(share, "m.yaml");
+    ASSERT_TRUE(marked.definition) << marked.problem->text();
+    EXPECT_EQ(marked.definition->filledColumns(), (std::vector<int>{4, 5}));
+}
+
 struct BrokenCase {
     const char* what;
     std::string text;
@@ -141,6 +163,18 @@ const BrokenCase kBroken[] = {
      "label"},
     {"column out of range", replaced(kGood, "column: 1", "column: 99"),
      "d.yaml:13:13: \"column\" must be a whole number from 1 to 63"},
+    {"unknown column caption", replaced(kGood, "column: 1", "column: 种子"),
+     "d.yaml:13:13: unknown column \"种子\"; known: \"来源\", \"做种\", \"下载数\", or a "
+     "number"},
+    {"caption on a tab without added columns",
+     replaced(replaced(kGood, "tab: magnet", "tab: netdisk"), "column: 1", "column: 来源"),
+     "d.yaml:13:13: unknown column \"来源\"; the netdisk tab's columns are given by number"},
+    {"structured caption", replaced(kXml, "column: 1", "column: 做 种"),
+     "d.yaml:14:13: unknown column \"做 种\"; known: \"来源\", \"做种\", \"下载数\", or a "
+     "number"},
+    {"magnet name without its field",
+     replaced(kXml, "[date,", "[magnet_from_infohash: {title: x},"),
+     "d.yaml:16:36: unknown key \"title\" (did you mean \"name\"?)"},
     {"too large", std::string(kMaxDefinitionBytes + 1, '#'), "d.yaml:1:1: larger than 1 MiB"},
     {"bad records XPath", replaced(kXml, "channel/item", "channel/item["),
      "d.yaml:10:21: bad XPath \"channel/item[\": the expression cannot be read"},
@@ -154,8 +188,8 @@ const BrokenCase kBroken[] = {
     {"failure without message", replaced(kXml, "    message: /error/@description", "    x: y"),
      "d.yaml:12:5: unknown key \"x\" (did you mean \"code\"?)"},
     {"field step after text step", replaced(kXml, "[date, html_to_text]", "[html_to_text, date]"),
-     "d.yaml:16:27: steps on fields (size_from_bytes, date, template, first_of, "
-     "magnet_from_infohash) come before the others"},
+     "d.yaml:16:27: steps on fields (size_from_bytes, size_from_text, whole_number, date, "
+     "template, first_of, magnet_from_infohash) come before the others"},
     {"date without a format", replaced(kXml, "[date,", "[date: Y,"),
      "d.yaml:16:19: step \"date\" takes a format such as \"%Y-%m-%d %H:%M\""},
     {"from record", replaced(kXml, "    field: title", "    from: record"),

@@ -15,14 +15,18 @@ namespace orvanix {
 namespace {
 
 constexpr Endpoint all_endpoints[] = {
-    Endpoint::webSearch,  Endpoint::shareApi, Endpoint::shareSite1,
-    Endpoint::shareSite2, Endpoint::netdisk,  Endpoint::magnetBt,
-    Endpoint::magnetDht,  Endpoint::shop,     Endpoint::maker,
+    Endpoint::webSearch,     Endpoint::shareApi,   Endpoint::shareSite1,
+    Endpoint::shareSite2,    Endpoint::netdisk,    Endpoint::magnetBt,
+    Endpoint::magnetDht,     Endpoint::shop,       Endpoint::maker,
+    Endpoint::magnetDmhy,    Endpoint::magnetNyaa, Endpoint::magnetTorrentsCsv,
+    Endpoint::magnetArchive,
 };
 
 TEST(Endpoints, KeysNameEveryEndpointOnce) {
-    const char* keys[] = {"web_search", "share_api",  "share_site1", "share_site2", "netdisk",
-                          "magnet_bt",  "magnet_dht", "shop",        "maker"};
+    const char* keys[] = {"web_search",    "share_api",   "share_site1", "share_site2",
+                          "netdisk",       "magnet_bt",   "magnet_dht",  "shop",
+                          "maker",         "magnet_dmhy", "magnet_nyaa", "magnet_torrents_csv",
+                          "magnet_archive"};
     for (std::size_t i = 0; i < std::size(all_endpoints); ++i) {
         EXPECT_EQ(endpointKey(all_endpoints[i]), keys[i]);
         EXPECT_EQ(endpointFromKey(keys[i]), all_endpoints[i]);
@@ -55,7 +59,14 @@ TEST(Endpoints, ValuesAreHostOrHostAndPort) {
         {"h:0", false},
         {"h:65536", false},
         {"h:80x", false},
-        {"http://h", false},
+        // A scheme may come first: the value then stands for the scheme and host.
+        {"http://h", true},
+        {"https://127.0.0.1:8443", true},
+        {"HTTP://[::1]:80", true},
+        {"ftp://h", false},
+        {"http://", false},
+        {"http://h/path", false},
+        {"http://http://h", false},
         {"h/path", false},
         {"h h", false},
         {"h:80:81", false},

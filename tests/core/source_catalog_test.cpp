@@ -35,7 +35,8 @@ TEST(SourceCatalog, EveryShippedDefinitionLoads) {
     }
     // The sources that add modes to a tab come after those its own modes read.
     EXPECT_EQ(ids, (std::vector<std::string>{"bt", "dht", "goods", "netdisk", "share1", "share2",
-                                             "share3", "torznab", "pansou"}));
+                                             "share3", "torznab", "dmhy", "nyaa", "torrents_csv",
+                                             "archive", "pansou"}));
 }
 
 TEST(SourceCatalog, UserFilesReplaceAddAndAreCheckedOneByOne) {
@@ -59,8 +60,9 @@ TEST(SourceCatalog, UserFilesReplaceAddAndAreCheckedOneByOne) {
     for (const SourcePointer& source : catalog.ofTab(SourceTab::magnet)) {
         magnet.push_back(source->id + " " + source->name);
     }
-    EXPECT_EQ(magnet, (std::vector<std::string>{"bt BT樱桃", "dht Extra", "torznab Torznab",
-                                                "extra Extra"}));
+    EXPECT_EQ(magnet, (std::vector<std::string>{
+                          "bt BT樱桃", "dht Extra", "torznab Torznab", "dmhy 动漫花园", "nyaa nyaa",
+                          "torrents_csv Torrents-CSV", "archive Internet Archive", "extra Extra"}));
     EXPECT_EQ(catalog.problems(),
               (std::vector<std::string>{
                   user.file("c.yaml") + ":1:1: duplicate id \"dht\" (also in " +

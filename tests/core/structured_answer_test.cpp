@@ -75,13 +75,56 @@ TEST_F(DateStep, ZonesBecomeLocalTimeAndTimesWithoutOneStayAsGiven) {
     EXPECT_EQ(dateText("2023-06-10T14:23:45Z", "%Y-%m-%d"), "2023-06-10");
 }
 
+// Sizes written with their unit show as sizes from bytes do, so that they order
+// alike; what cannot be read stays as it was.
+TEST(FieldSteps, SizesFromText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.5 GiB", "1.5 GB"},
+        {"700 MiB", "700 MB"},
+        {"12 KiB", "12 KB"},
+        {"1.2 GB", "1.2 GB"},
+        {"512 B", "512 B"},
+        {"3G", "3 GB"},
+        {" 2 tib ", "2 TB"},
+        {"1536", "1.5 KB"},
+        {"4.7GB", "4.7 GB"},
+        {"", ""},
+        {"1.5 XB", "1.5 XB"},
+        {"GiB", "GiB"},
+        {"-1 GiB", "-1 GiB"},
+        {"nan GB", "nan GB"},
+        {"1.5 GiB extra", "1.5 GiB extra"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(sizeFromText(text), shown) << text;
+}
+
+TEST(FieldSteps, WholeNumbersOrNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"12", "12"}, {" 0 ", "0"}, {"007", "7"}, {"-1", ""},       {"n/a", ""},
+        {"", ""},     {"1.5", ""},  {"+3", ""},   {"12 peers", ""}, {"99999999999999999999", ""},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(wholeNumber(text), shown) << text;
+}
+
 TEST(FieldSteps, MagnetFromInfohashOnlyForAHash) {
     EXPECT_EQ(magnetFromInfohash("0123456789abcdef0123456789ABCDEF01234567"),
               "magnet:?xt=urn:btih:0123456789abcdef0123456789ABCDEF01234567");
     EXPECT_EQ(magnetFromInfohash("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"),
               "magnet:?xt=urn:btih:ABCDEFGHIJKLMNOPQRSTUVWXYZ234567");
-    for (const char* other : {"", "magnet:?xt=urn:btih:abc", "0123456789abcdef", "https://x/y"}) {
-        EXPECT_EQ(magnetFromInfohash(other), other);
+    // The name goes along as dn, every byte but the unreserved ones escaped.
+    EXPECT_EQ(magnetFromInfohash(" abcdefghijklmnopqrstuvwxyz234567 ", "電影 A&B/1.0~_-"),
+              "magnet:?xt=urn:btih:abcdefghijklmnopqrstuvwxyz234567"
+              "&dn=%E9%9B%BB%E5%BD%B1%20A%26B%2F1.0~_-");
+    // A link given whole stays as it is.
+    for (const char* link : {"magnet:?xt=urn:btih:abc", "https://x/y"}) {
+        EXPECT_EQ(magnetFromInfohash(link, "name"), link);
+    }
+    // Anything else is no hash, and makes no link.
+    for (const char* other :
+         {"", "0123456789abcdef", "0123456789abcdef0123456789abcdef0123456",
+          "0123456789abcdef0123456789abcdef012345678", "0123456789abcdefg123456789abcdef01234567",
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZ234561", "n/a"}) {
+        EXPECT_EQ(magnetFromInfohash(other, "name"), "") << other;
     }
 }
 

@@ -276,6 +276,22 @@ TEST(XmlStream, TorznabAnswersReadTheSameBothWays) {
     EXPECT_EQ(readBothWays(source, big, "300 items").rows.size(), 300u);
 }
 
+// The shipped RSS services stream too: the field a magnet link's name comes from
+// is followed with the others.
+TEST(XmlStream, PublicRssServicesReadTheSameBothWays) {
+    const std::pair<const char*, const char*> services[] = {
+        {"dmhy", "/dmhy/topics/rss/rss.xml"},
+        {"nyaa", "/nyaa/index.html"},
+    };
+    for (const auto& [id, file] : services) {
+        const SourcePointer service = sourceCatalog()->find(id);
+        ASSERT_TRUE(service && service->structured) << id;
+        const std::string answer = test::readWholeFile(test::fixturesDir() + file).value_or("");
+        const AnswerRows read = readBothWays(*service->structured, answer, id);
+        EXPECT_GE(read.rows.size(), 3u) << id;
+    }
+}
+
 // A text node may not grow past libxml2's limit: the tree builder stops the parser
 // there, which then finds the answer cut off; the streaming reader stops alike.
 TEST(XmlStream, AHugeTextStopsBothReadersAlike) {

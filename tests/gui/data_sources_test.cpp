@@ -70,8 +70,11 @@ TEST_F(DataSources, BothShippedModesListRowsOnceTheirSettingsAreWritten) {
     start();
     auto* magnetModes = control<QComboBox>("组合框_模式");
     auto* shareModes = control<QComboBox>("组合框_百度云模式");
-    ASSERT_EQ(magnetModes->count(), 3);
+    // BT樱桃, DHT, Torznab, then the public services.
+    ASSERT_EQ(magnetModes->count(), 7);
     EXPECT_EQ(magnetModes->itemText(2), u("Torznab"));
+    EXPECT_EQ(magnetModes->itemText(3), u("动漫花园"));
+    EXPECT_EQ(magnetModes->itemText(6), u("Internet Archive"));
     EXPECT_EQ(magnetModes->currentIndex(), 2);
     ASSERT_EQ(shareModes->count(), 4);
     EXPECT_EQ(shareModes->itemText(3), u("盘搜 API"));

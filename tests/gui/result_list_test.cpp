@@ -247,6 +247,20 @@ TEST_F(ResultListTest, MergingHidesRowsWhoseLinkCameBefore) {
     EXPECT_EQ(countText(kMagnetTab), u("显示 8 / 8"));
 }
 
+// Links are repeats when they lead to the same torrent or the same netdisk share,
+// however each is written; the first stays.
+TEST_F(ResultListTest, MergingKnowsOneTorrentOrShareHoweverItsLinkIsWritten) {
+    magnetRows(
+        {{"1", "a", "", "", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=a"},
+         {"2", "b", "", "", "magnet:?xt=urn:btih:AERUKZ4JVPG66AJDIVTYTK6N54ASGRLH&tr=x"},
+         {"3", "c", "", "", "magnet:?xt=urn:btih:1123456789abcdef0123456789abcdef01234567"},
+         {"4", "d", "", "", "https://pan.baidu.com/s/1abc?pwd=1234"},
+         {"5", "e", "", "", "https://pan.baidu.com/share/init?surl=abc"}});
+    list(kMagnetTab).filterBar().mergeBox().click();
+    EXPECT_EQ(shown(kMagnetTab, 0), QStringList({"1", "3", "4"}));
+    EXPECT_EQ(countText(kMagnetTab), u("显示 3 / 5（已合并 2 条重复）"));
+}
+
 TEST_F(ResultListTest, SelectedLinksAreCopiedInTheOrderShown) {
     magnetRows(kMagnets);
     clickHeader(kMagnetTab, 0);

@@ -95,7 +95,7 @@ void startView(MainWindow& window, const FeedbackFrame& feedback) {
 }  // namespace
 
 QString feedbackPageAddress() {
-    return QStringLiteral("http://") + QString::fromStdString(endpointHost(Endpoint::maker)) +
+    return QString::fromStdString(endpointOrigin(endpointHost(Endpoint::maker))) +
            QStringLiteral("/orvlune/access/index.php");
 }
 

@@ -18,13 +18,13 @@
 namespace orvanix {
 
 QString netdiskHomeAddress(const Endpoints& table) {
-    return QStringLiteral("http://") + QString::fromStdString(table.host(Endpoint::netdisk)) +
+    return QString::fromStdString(endpointOrigin(table.host(Endpoint::netdisk))) +
            QStringLiteral("/");
 }
 
 QString sharerHomeAddress(const Endpoints& table, const QString& link) {
     const std::string user = textBetween(toGbk(link), "uk=", "&");
-    return QStringLiteral("http://") + QString::fromStdString(table.host(Endpoint::netdisk)) +
+    return QString::fromStdString(endpointOrigin(table.host(Endpoint::netdisk))) +
            QStringLiteral("/share/home?uk=") + fromGbk(user);
 }
 

@@ -1,8 +1,19 @@
 #include "search/gui/row_model.h"
 
 #include "base/gui/qstring_units.h"
+#include "search/link_identity.h"
 
 namespace orvanix {
+
+namespace {
+
+// Links that point at the same thing (one magnet hash, one netdisk share) count
+// as one link, however each is written.
+QString identityOf(const QString& link) {
+    return QString::fromStdString(linkIdentity(link.toStdString()));
+}
+
+}  // namespace
 
 RowModel::RowModel(ListColumns columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {
@@ -73,7 +84,7 @@ void RowModel::appendRows(std::vector<QStringList> rows) {
             const QString& link = rows_[row][columns_.linkColumn];
             if (!link.isEmpty()) {
                 const qsizetype before = links_.size();
-                links_.insert(link);
+                links_.insert(identityOf(link));
                 repeats = links_.size() == before;
             }
         }
@@ -88,7 +99,7 @@ void RowModel::markRepeats() {
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         const QString& link = rows_[row][columns_.linkColumn];
         const qsizetype before = links_.size();
-        if (!link.isEmpty()) links_.insert(link);
+        if (!link.isEmpty()) links_.insert(identityOf(link));
         repeats_[row] = !link.isEmpty() && links_.size() == before ? 1 : 0;
     }
 }

@@ -55,7 +55,8 @@ public:
         return keys_[static_cast<std::size_t>(row) * static_cast<std::size_t>(keysPerRow_) +
                      static_cast<std::size_t>(slot)];
     }
-    // Whether the row's link is not empty and an earlier row has the same.
+    // Whether the row's link is not empty and an earlier row's points at the same
+    // thing (see linkIdentity).
     bool repeatsLink(int row) const { return repeats_[static_cast<std::size_t>(row)] != 0; }
 
 private:
@@ -68,7 +69,7 @@ private:
     std::vector<QStringList> rows_;
     std::vector<double> keys_;  // keysPerRow_ per row, row after row
     std::vector<char> repeats_;
-    QSet<QString> links_;
+    QSet<QString> links_;  // the identities of the links seen
 };
 
 }  // namespace orvanix
