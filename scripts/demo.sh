@@ -8,10 +8,15 @@
 # picture; a click on the 价格 or 销量 header sorts). The magnet mode "Torznab" and
 # the share mode "盘搜 API" read saved answers of a Torznab indexer and a PanSou
 # service (demo/pages/torznab/api, demo/pages/pansou/api/search), named in the
-# [settings] of the demo's endpoints.ini. Closing the window ends the demo.
+# [settings] of the demo's endpoints.ini. The public services' modes (动漫花园,
+# nyaa, Torrents-CSV, Internet Archive) read saved answers in their own formats,
+# each from a server of its own; "全部来源" on the magnet or share tab asks every
+# source at once, and the magnet tab's 演示故障源 (demo/sources/down.yaml) always
+# fails, to show how a failing source reads. Closing the window ends the demo.
 #
-#   scripts/demo.sh [PORT]        PORT defaults to 8765 (the two magnet sites take the
-#                                 next two ports); BUILD_DIR defaults to build/
+#   scripts/demo.sh [PORT]        PORT defaults to 8765 (the two magnet sites and the
+#                                 four public services take the next six ports);
+#                                 BUILD_DIR defaults to build/
 #
 # The window runs from a temporary run directory of its own (its config.ini,
 # xz.db and db/wp.edb), so the settings of a real installation are not touched.
@@ -58,6 +63,11 @@ done
             *) echo "$key=127.0.0.1:$port" ;;
         esac
     done
+    # The public services answer over https; a value with its scheme replaces it.
+    echo "magnet_dmhy=http://127.0.0.1:$((port + 3))"
+    echo "magnet_nyaa=http://127.0.0.1:$((port + 4))"
+    echo "magnet_torrents_csv=http://127.0.0.1:$((port + 5))"
+    echo "magnet_archive=http://127.0.0.1:$((port + 6))"
     # The indexer and the netdisk search service that answer data.
     echo "[settings]"
     echo "torznab_url=http://127.0.0.1:$port/torznab"
@@ -74,6 +84,13 @@ server_pids+=($!)
 server_pids+=($!)
 "$server" --quiet "$((port + 2))" "$root/demo/magnet_dht" &
 server_pids+=($!)
+# The public services, each at the root of a server of its own (nyaa answers "/").
+offset=3
+for service in dmhy nyaa torrents_csv archive; do
+    "$server" --quiet "$((port + offset))" "$root/demo/pages/$service" &
+    server_pids+=($!)
+    offset=$((offset + 1))
+done
 for _ in $(seq 50); do
     if curl -s -o /dev/null "http://127.0.0.1:$port/s"; then break; fi
     sleep 0.1
@@ -87,4 +104,5 @@ echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli shop 连衣裙 -
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini ORVANIX_SOURCES=$run/sources $build/orvanix-cli magnet 电影 --mode cili"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli magnet 电影 --mode torznab"
 echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini $build/orvanix-cli share 资料 --mode pansou"
+echo "  ORVANIX_ENDPOINTS=$run/endpoints.ini ORVANIX_SOURCES=$run/sources $build/orvanix-cli magnet 电影 --mode all"
 ORVANIX_ENDPOINTS="$run/endpoints.ini" "$run/orvanix"

@@ -187,7 +187,7 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     // The tab's own columns, then those after them that the definition fills.
     std::vector<int> shown;
-    const std::vector<int> filled = filledColumns(source);
+    const std::vector<int> filled = source.filledColumns();
     for (int column = 0; column < static_cast<int>(captions.size()); ++column) {
         if (column < tab->fixedColumns ||
             std::find(filled.begin(), filled.end(), column) != filled.end())

@@ -37,18 +37,6 @@ std::vector<ModeChoice> addedModeChoices(const SearchTabInfo& tab, const SourceC
     return added;
 }
 
-std::vector<int> filledColumns(const SourceDefinition& source) {
-    std::vector<int> columns;
-    for (const ColumnDefinition& column : source.columns) columns.push_back(column.column);
-    if (source.structured) {
-        for (const StructuredColumn& column : source.structured->columns)
-            columns.push_back(column.column);
-    }
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    return columns;
-}
-
 std::vector<int> shownColumns(const SearchTabInfo& tab, const SourceCatalog& catalog, int mode) {
     const int all = static_cast<int>(tab.columns.size());
     std::vector<char> shown(static_cast<std::size_t>(all), 0);
@@ -64,7 +52,7 @@ std::vector<int> shownColumns(const SearchTabInfo& tab, const SourceCatalog& cat
         shown[static_cast<std::size_t>(tab.sourceColumn)] = 1;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (!every && static_cast<int>(i) != mode) continue;
-        for (const int column : filledColumns(*sources[i])) {
+        for (const int column : sources[i]->filledColumns()) {
             if (column >= 0 && column < all) shown[static_cast<std::size_t>(column)] = 1;
         }
     }

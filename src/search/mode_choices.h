@@ -38,9 +38,6 @@ inline constexpr std::string_view kAllSourcesWord = "all";
 // fills (every source's, and 来源, for "全部来源"). A tab without modes shows all.
 std::vector<int> shownColumns(const SearchTabInfo& tab, const SourceCatalog& catalog, int mode);
 
-// The columns a definition fills, ascending.
-std::vector<int> filledColumns(const SourceDefinition& source);
-
 // The index of the choice a command-line value names: its word, its source's id,
 // or its number from 1. Nothing when none fits.
 std::optional<int> modeChoiceIndex(const std::vector<ModeChoice>& choices, std::string_view value);

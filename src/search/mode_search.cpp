@@ -73,6 +73,11 @@ std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
         }
     }
     ++page_;
+    return runningPage(port);
+}
+
+// The running source's page page_, with the keyword as the tab has it now.
+PageRequest ModeSearch::runningPage(SearchPort& port) const {
     const SourceDefinition& source = running();
     const std::string keyword = source.encodedKeyword(port.keyword());
     // A service that answers every record at once is asked for as many as the count.
@@ -108,16 +113,9 @@ std::optional<PageRequest> ModeSearch::nextOfAll(SearchPort& port) {
         page_ = 0;
     }
     ++page_;
-    const SourceDefinition& source = running();
-    const std::string keyword = source.encodedKeyword(port.keyword());
-    TemplateValues values;
-    values.keyword = keyword;
-    values.page = page_ - 1 + source.firstPage;
-    values.offset = (page_ - 1) * source.perPage;
-    PageRequest request = sourcePage(sources_[static_cast<std::size_t>(source_)], values);
-    request.source = source_;
-    request.route = source.route;
-    request.healthName = source.name;
+    PageRequest request = runningPage(port);
+    request.route = running().route;
+    request.healthName = running().name;
     return request;
 }
 

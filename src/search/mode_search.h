@@ -42,6 +42,7 @@ public:
 private:
     const SourceDefinition& running() const;
     std::optional<PageRequest> nextOfAll(SearchPort& port);
+    PageRequest runningPage(SearchPort& port) const;
 
     std::vector<BoundSource> sources_;
     int sourceColumn_;

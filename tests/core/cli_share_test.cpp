@@ -37,7 +37,7 @@ TEST_F(CliShareTest, ModeThreePrintsItsRowsAndDescription) {
 
 TEST_F(CliShareTest, OptionsTheTabDoesNotHaveAreRefused) {
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"share", "x", "--mode", "5"},
+         std::vector<std::vector<std::string>>{{"share", "x", "--mode", "9"},
                                                {"share", "x", "--site", "a=b"},
                                                {"share", "x", "--count", "44"}}) {
         const CliRun result = run(args);

@@ -78,10 +78,11 @@ TEST_F(CliSourcesTest, ANewMagnetSourceIsAModeByIdAndByNumber) {
         EXPECT_NE(result.err.find("说明：演示用的第三个磁链来源"), std::string::npos) << result.err;
     }
     EXPECT_EQ(server.targets().back(), "/cili/list.html?q=%E7%94%B5%E5%BD%B1&p=1");
-    const CliRun unknown = run({"magnet", "电影", "--mode", "9"});
+    // 全部来源 follows every source.
+    const CliRun unknown = run({"magnet", "电影", "--mode", "10"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_NE(unknown.err.find("use one of bt, dht, torznab, dmhy, nyaa, torrents_csv, archive "
-                               "or cili"),
+    EXPECT_NE(unknown.err.find("use one of bt, dht, torznab, dmhy, nyaa, torrents_csv, archive, "
+                               "cili or all"),
               std::string::npos)
         << unknown.err;
 }

@@ -69,7 +69,7 @@ check "$data/completion/orvanix-cli" orvanix-cli sources try "$data/completion/o
 check "$data/completion/orvanix-cli" orvanix-cli sources try x.yaml --page "$data/completion/orv"
 check "tsv json" orvanix-cli sources try x.yaml --format ""
 check "" orvanix-cli sources check --
-check "bt dht" orvanix-cli magnet 电影 --mode ""
+check "bt dht all" orvanix-cli magnet 电影 --mode ""
 check "dht" orvanix-cli magnet 电影 --mode d
 check "1 2 3" orvanix-cli share x --mode ""
 check "44 88 132 176 220 264" orvanix-cli shop x --count ""

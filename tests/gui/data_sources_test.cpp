@@ -70,14 +70,16 @@ TEST_F(DataSources, BothShippedModesListRowsOnceTheirSettingsAreWritten) {
     start();
     auto* magnetModes = control<QComboBox>("组合框_模式");
     auto* shareModes = control<QComboBox>("组合框_百度云模式");
-    // BT樱桃, DHT, Torznab, then the public services.
-    ASSERT_EQ(magnetModes->count(), 7);
+    // BT樱桃, DHT, Torznab, then the public services, then every source at once.
+    ASSERT_EQ(magnetModes->count(), 8);
+    EXPECT_EQ(magnetModes->itemText(7), u("全部来源"));
     EXPECT_EQ(magnetModes->itemText(2), u("Torznab"));
     EXPECT_EQ(magnetModes->itemText(3), u("动漫花园"));
     EXPECT_EQ(magnetModes->itemText(6), u("Internet Archive"));
     EXPECT_EQ(magnetModes->currentIndex(), 2);
-    ASSERT_EQ(shareModes->count(), 4);
+    ASSERT_EQ(shareModes->count(), 5);
     EXPECT_EQ(shareModes->itemText(3), u("盘搜 API"));
+    EXPECT_EQ(shareModes->itemText(4), u("全部来源"));
     EXPECT_EQ(shareModes->currentIndex(), 3);
 
     search("按钮_开始搜索_磁链搜索");

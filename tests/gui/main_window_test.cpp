@@ -151,23 +151,38 @@ TEST_F(MainWindowTest, CombosOfferTheirItems) {
 }
 
 TEST_F(MainWindowTest, ReportListsHaveTheirColumns) {
-    const std::pair<const char*, QStringList> lists[] = {
+    struct List {
+        const char* name;
+        QStringList captions;
+        int shown;  // 来源, 做种 and 下载数 wait for a search whose sources fill them
+    };
+    const List lists[] = {
         {"超级列表框_检索内容",
-         {u("序号"), u("文件名"), u("站点"), u("文件大小"), u("上传日期"), u("网盘链接")}},
+         {u("序号"), u("文件名"), u("站点"), u("文件大小"), u("上传日期"), u("网盘链接")},
+         6},
         {"超级列表框_磁链检索内容",
-         {u("序号"), u("文件名"), u("文件大小"), u("收录时间"), u("磁链")}},
+         {u("序号"), u("文件名"), u("文件大小"), u("收录时间"), u("磁链"), u("来源"), u("做种"),
+          u("下载数")},
+         5},
         {"超级列表框_百度网盘检索内容",
-         {u("序号"), u("文件名"), u("文件大小"), u("收录时间"), u("网盘链接")}},
+         {u("序号"), u("文件名"), u("文件大小"), u("收录时间"), u("网盘链接"), u("来源")},
+         5},
         {"超级列表框_商品搜索",
          {u("序号"), u("商品名称"), u("原价"), u("价格"), u("销量"), u("店铺名称"), u("类型"),
-          u("商品地址"), u("图片地址")}},
+          u("商品地址"), u("图片地址")},
+         9},
     };
-    for (const auto& [name, expected] : lists) {
-        RowModel& rows = findReportList(window, u(name)).rows();
-        QStringList captions;
-        for (int i = 0; i < rows.columnCount(); ++i)
-            captions.append(rows.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());
-        EXPECT_EQ(captions, expected) << name;
+    for (const List& expected : lists) {
+        ReportList& list = findReportList(window, u(expected.name));
+        RowModel& rows = list.rows();
+        QStringList captions, shown;
+        for (int i = 0; i < rows.columnCount(); ++i) {
+            const QString caption = rows.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            captions.append(caption);
+            if (!list.isColumnHidden(i)) shown.append(caption);
+        }
+        EXPECT_EQ(captions, expected.captions) << expected.name;
+        EXPECT_EQ(shown, expected.captions.mid(0, expected.shown)) << expected.name;
         EXPECT_EQ(rows.rowCount(), 0);
     }
 }

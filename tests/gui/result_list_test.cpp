@@ -297,7 +297,8 @@ TEST_F(ResultListTest, ExportWritesTheRowsShownAsCsvOrJsonLines) {
     std::string expected(kUtf8Bom);
     expected += "序号,文件名,文件大小,收录时间,磁链\r\n";
     for (const QString& number : numbers) {
-        const QStringList& cells = list(kMagnetTab).rows().cells(number.toInt() - 1);
+        // The columns no source of the list filled stay hidden, and out of the file.
+        const QStringList cells = list(kMagnetTab).rows().cells(number.toInt() - 1).mid(0, 5);
         std::vector<std::string> row;
         for (const QString& cell : cells) row.push_back(cell.toStdString());
         std::ostringstream line;

@@ -55,8 +55,9 @@ TEST_F(SourceItems, AnAddedSourceIsAModeItemWhoseStoredIndexIsRestoredAndFindsRo
     // shipped Torznab and public service modes the third to seventh of them).
     setConfig(gbk("[大片搜索]\r\n模式=7\r\n搜索内容=电影\r\n[全局]\r\n选择夹=1\r\n"));
     start();
-    ASSERT_EQ(modes()->count(), 8);
+    ASSERT_EQ(modes()->count(), 9);
     EXPECT_EQ(modes()->itemText(7), u("演示磁力"));
+    EXPECT_EQ(modes()->itemText(8), u("全部来源"));
     EXPECT_EQ(modes()->currentIndex(), 7);
     EXPECT_TRUE(modes()->toolTip().contains(QString::fromStdString(
         sources.file("broken.yaml") + ":3:1: unknown key \"nmae\" (did you mean \"name\"?)")))
