@@ -71,7 +71,7 @@ check "tsv json" orvanix-cli sources try x.yaml --format ""
 check "" orvanix-cli sources check --
 check "bt dht all" orvanix-cli magnet 电影 --mode ""
 check "dht" orvanix-cli magnet 电影 --mode d
-check "1 2 3" orvanix-cli share x --mode ""
+check "1 2 3 all" orvanix-cli share x --mode ""
 check "44 88 132 176 220 264" orvanix-cli shop x --count ""
 check "price" orvanix-cli shop x --sort p
 check "tsv json" orvanix-cli netdisk x --format ""
