@@ -38,16 +38,16 @@ SourcePointer definition(const std::string& yaml) {
 // A source reading an RSS feed at `path`, asked once per search.
 SourcePointer feed(const std::string& id, const std::string& path) {
     return definition("id: " + id + "\ntab: magnet\nname: " + id +
-                      "\nhosts: {mirrors: [example.org]}\npages: {address: \"http://{host}" +
-                      path + "?q={keyword}\", once: true}\nrecords: {xml: channel/item}\n" +
+                      "\nhosts: {mirrors: [example.org]}\npages: {address: \"http://{host}" + path +
+                      "?q={keyword}\", once: true}\nrecords: {xml: channel/item}\n" +
                       "columns:\n  - {column: 1, field: title}\n  - {column: 4, field: link}\n");
 }
 
 // A source reading a PanSou-style JSON answer at `path`, two pages of 20.
 SourcePointer json(const std::string& id, const std::string& path) {
     return definition("id: " + id + "\ntab: magnet\nname: " + id +
-                      "\nhosts: {mirrors: [example.org]}\npages: {address: \"http://{host}" +
-                      path + "?q={keyword}&p={page}\", first: 1, per_page: 20}\n" +
+                      "\nhosts: {mirrors: [example.org]}\npages: {address: \"http://{host}" + path +
+                      "?q={keyword}&p={page}\", first: 1, per_page: 20}\n" +
                       "records: {json: data.merged_by_type.baidu}\ncolumns:\n" +
                       "  - {column: 1, field: note}\n  - {column: 4, field: url}\n");
 }
@@ -115,10 +115,11 @@ TEST_F(AllSourcesSearchTest, EverySourceListsItsRowsWithItsNameAndItsOwnHealthLi
         EXPECT_EQ(port.rows()[i][0], std::to_string(i + 1));
     std::vector<std::string> health = port.health();
     std::sort(health.begin(), health.end());
-    EXPECT_EQ(health, (std::vector<std::string>{line("feed", "1 页 / 2 行"),
-                                                line("pan", "2 页 / 4 行")}));
+    EXPECT_EQ(health,
+              (std::vector<std::string>{line("feed", "1 页 / 2 行"), line("pan", "2 页 / 4 行")}));
     const std::vector<std::string> status = port.statusLog();
-    EXPECT_NE(std::find(status.begin(), status.end(), "status 5 全部来源：feed、pan"), status.end());
+    EXPECT_NE(std::find(status.begin(), status.end(), "status 5 全部来源：feed、pan"),
+              status.end());
 }
 
 TEST_F(AllSourcesSearchTest, AFailingAndANonsenseSourceEmptyNoOther) {
@@ -134,8 +135,9 @@ TEST_F(AllSourcesSearchTest, AFailingAndANonsenseSourceEmptyNoOther) {
     EXPECT_EQ(rows[1].second, "feed");
     const std::vector<std::string> health = port.health();
     ASSERT_EQ(health.size(), 3u) << testing::PrintToString(health);
-    EXPECT_NE(std::find(health.begin(), health.end(), line("down", "1 页 / 1 失败: HTTP 500 / 0 行")),
-              health.end());
+    EXPECT_NE(
+        std::find(health.begin(), health.end(), line("down", "1 页 / 1 失败: HTTP 500 / 0 行")),
+        health.end());
     EXPECT_NE(std::find(health.begin(), health.end(), line("feed", "1 页 / 2 行")), health.end());
     const auto nonsense = std::find_if(health.begin(), health.end(), [](const std::string& text) {
         return text.rfind("nonsense（", 0) == 0;
@@ -194,11 +196,16 @@ TEST(SourceReadiness, PlaceholderHostsAndMissingSettingsAreNotReady) {
         bool ready;
     };
     const Case cases[] = {
-        {"nyaa.si", true},           {"127.0.0.1:8080", true},
-        {"http://127.0.0.1:80", true}, {"magnet-bt.orvanix.invalid", false},
-        {"X.INVALID.", false},       {"https://a.invalid:443/x", false},
-        {"invalid.example.org", true},  {"192.0.2.10", false},
-        {"203.0.113.5:81", false},     {"192.0.20.1", true},
+        {"nyaa.si", true},
+        {"127.0.0.1:8080", true},
+        {"http://127.0.0.1:80", true},
+        {"magnet-bt.orvanix.invalid", false},
+        {"X.INVALID.", false},
+        {"https://a.invalid:443/x", false},
+        {"invalid.example.org", true},
+        {"192.0.2.10", false},
+        {"203.0.113.5:81", false},
+        {"192.0.20.1", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sourceIsReady(bindSource(source, c.host)), c.ready) << c.host;

@@ -35,12 +35,14 @@ std::string dmhyAnswer() {
 
 std::string nyaaAnswer() {
     auto item = [](const std::string& title, const std::string& hash, const std::string& seeders) {
-        return "<item><title>" + title + "</title><pubDate>Fri, 22 Sep 2023 13:45:02 -0000</pubDate>" +
-               "<nyaa:seeders>" + seeders + "</nyaa:seeders><nyaa:leechers>4</nyaa:leechers>" +
-               "<nyaa:infoHash>" + hash + "</nyaa:infoHash><nyaa:size>1.5 GiB</nyaa:size></item>";
+        return "<item><title>" + title +
+               "</title><pubDate>Fri, 22 Sep 2023 13:45:02 -0000</pubDate>" + "<nyaa:seeders>" +
+               seeders + "</nyaa:seeders><nyaa:leechers>4</nyaa:leechers>" + "<nyaa:infoHash>" +
+               hash + "</nyaa:infoHash><nyaa:size>1.5 GiB</nyaa:size></item>";
     };
-    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\" "
-                       "xmlns:nyaa=\"https://nyaa.si/xmlns/nyaa\"><channel>") +
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\" "
+               "xmlns:nyaa=\"https://nyaa.si/xmlns/nyaa\"><channel>") +
            item("Same torrent", kHex, "9") +
            item("Seeded well", "1111111111111111111111111111111111111111", "120") +
            "</channel></rss>";
@@ -62,8 +64,8 @@ protected:
         server.route("/advancedsearch.php", test::FixtureResponse::page("<html>busy</html>"));
         std::ofstream file(dir.file("endpoints.ini"));
         file << "[endpoints]\n";
-        for (const char* key : {"magnet_dmhy", "magnet_nyaa", "magnet_torrents_csv",
-                                "magnet_archive"})
+        for (const char* key :
+             {"magnet_dmhy", "magnet_nyaa", "magnet_torrents_csv", "magnet_archive"})
             file << key << "=" << server.baseUrl() << "\n";
     }
     CliRun run(std::vector<std::string> args) {

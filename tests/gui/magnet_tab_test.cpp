@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,7 +19,9 @@
 #include "fake_shell.h"
 #include "list_cells.h"
 #include "search/gui/row_menu.h"
+#include "search/gui/row_view.h"
 #include "search/gui/search_control.h"
+#include "search/gui/source_items.h"
 #include "search/magnet_sources.h"
 #include "search/search_tabs.h"
 #include "support/fixture_server.h"
@@ -48,6 +51,10 @@ protected:
         Endpoints table;
         table.setHost(Endpoint::magnetBt, bt.hostAndPort());
         table.setHost(Endpoint::magnetDht, dht.hostAndPort());
+        // The public services too, so that nothing here goes beyond 127.0.0.1.
+        for (const Endpoint service : {Endpoint::magnetDmhy, Endpoint::magnetNyaa,
+                                       Endpoint::magnetTorrentsCsv, Endpoint::magnetArchive})
+            table.setHost(service, pub.baseUrl());
         window.searchPages().control->setEngine(kMagnetTab, [table] {
             return searchTab(kMagnetTab).makeEngine({table, {}});
         });
@@ -56,6 +63,7 @@ protected:
     ~MagnetTabTest() override {
         bt.stop();
         dht.stop();
+        pub.stop();
         (void)QTest::qWaitFor([] { return SearchControl::runningWorkers() == 0; }, 15000);
     }
 
@@ -76,6 +84,7 @@ protected:
     MainWindow window;
     test::FixtureServer bt;
     test::FixtureServer dht;
+    test::FixtureServer pub;
 };
 
 TEST_F(MagnetTabTest, SwitchingToDhtDuringTheBtRunListsBothSources) {
@@ -212,6 +221,51 @@ TEST_F(MagnetTabTest, ClearAllEmptiesTheListAndResetsTheRowCount) {
         EXPECT_EQ(list().rows().rowCount(), 0);
         EXPECT_EQ(status(3), u("0"));
     }
+}
+
+TEST_F(MagnetTabTest, AllSourcesShowsTheSourceAndSeederColumnsOnlyWhileTheyAreFilled) {
+    bt.route("/search", served("bt_page1.html"));
+    dht.route("/search/%E4%B8%AD/1", served("dht_page1.html"));
+    dht.route("/search/%E4%B8%AD/2", served("dht_page2.html"));
+    auto answer = [](const std::string& path, const char* type) {
+        return test::FixtureResponse::page(
+            test::readWholeFile(test::fixturesDir() + "/" + path).value_or(""), type);
+    };
+    pub.route("/topics/rss/rss.xml", answer("dmhy/topics/rss/rss.xml", "application/xml"));
+    pub.route("/", answer("nyaa/index.html", "application/xml"));
+    pub.route("/service/search", answer("torrents_csv/service/search", "application/json"));
+    pub.route("/advancedsearch.php", answer("archive/advancedsearch.php", "application/json"));
+    addSourceItems(window.searchPages(), *sourceCatalog());
+    auto* modes = control<QComboBox>("组合框_模式");
+    ASSERT_EQ(modes->itemText(modes->count() - 1), u("全部来源"));
+
+    control<QLineEdit>("编辑框_搜索的内容1")->setText(u("中"));
+    control<QComboBox>("组合框1")->setCurrentIndex(0);  // "20" from each source
+    modes->setCurrentIndex(modes->count() - 1);
+    control<QPushButton>("按钮_开始搜索_磁链搜索")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return status(1) == u("搜索完成") && SearchControl::runningWorkers() == 0; },
+        15000));
+    for (int column = 0; column < 8; ++column) EXPECT_FALSE(list().isColumnHidden(column));
+    const QStringList sources = column(5);
+    for (const char* name :
+         {"BT樱桃", "DHT", "动漫花园", "nyaa", "Torrents-CSV", "Internet Archive"})
+        EXPECT_TRUE(sources.contains(u(name))) << name;
+    // Seeders as numbers: the second click puts the best-seeded first.
+    QHeaderView* header = list().horizontalHeader();
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(6) + 5, 5));
+    EXPECT_EQ(list().view().index(0, 6).data().toString(), u("12"));
+    EXPECT_EQ(list().view().index(2, 6).data().toString(), u("7"));
+
+    // One source again: its own columns only.
+    modes->setCurrentIndex(0);
+    control<QPushButton>("按钮_开始搜索_磁链搜索")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return status(1) == u("搜索完成") && SearchControl::runningWorkers() == 0; },
+        15000));
+    for (int column = 5; column < 8; ++column) EXPECT_TRUE(list().isColumnHidden(column));
 }
 
 }  // namespace
