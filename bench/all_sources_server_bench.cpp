@@ -1,9 +1,10 @@
-// "全部来源" against a local server: five sources, four answering after one round
-// trip (200 ms) and one after 2 s. Prints when the four quick sources' rows were
-// all listed (goal: about one round trip) and when the search ended, with its
-// ratio to the slowest source's answer (goal: at most 1.15).
+// "全部来源" against local servers: five sources, each on a host of its own, four answering after
+// one round trip (200 ms) and one after 2 s. Prints when the four quick sources' rows were all
+// listed (goal: about one round trip) and when the search ended, with its ratio to the slowest
+// source's answer (goal: at most 1.15).
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -74,15 +75,18 @@ int main() {
     using namespace orvanix;
     const std::string rss =
         test::readWholeFile(test::fixturesDir() + "/structured/rss.xml").value_or("");
-    test::FixtureServer server;
+    // Each source a host of its own, as public services are.
+    std::vector<std::unique_ptr<test::FixtureServer>> servers;
     std::vector<BoundSource> sources;
     for (int i = 0; i < kSources; ++i) {
         const auto delay = i == 0 ? kSlow : kRoundTrip;
+        auto& server = *servers.emplace_back(std::make_unique<test::FixtureServer>());
         server.route("/feed" + std::to_string(i), [rss, delay](const test::RecordedRequest&) {
             std::this_thread::sleep_for(delay);
             return test::FixtureResponse::page(rss, "application/xml");
         });
         sources.push_back(bindSource(feed(i), server.hostAndPort()));
+        sources.back().hosts.resize(1);
     }
     std::printf("全部来源: %d sources, %d answering after %.1f s, one after %.1f s\n", kSources,
                 kSources - 1, seconds(kRoundTrip), seconds(kSlow));
