@@ -18,7 +18,8 @@ struct Reply {
 
 Reply rpc(const HttpTarget& where, const TransferSettings& bounds, std::string_view method,
           json params, const StopToken* stop) {
-    const json request{{"jsonrpc", "2.0"}, {"id", "orvanix"}, {"method", method}, {"params", params}};
+    const json request{
+        {"jsonrpc", "2.0"}, {"id", "orvanix"}, {"method", method}, {"params", params}};
     const std::string body = request.dump(-1, ' ', false, json::error_handler_t::replace);
     RpcRequest call{.where = where, .body = body, .form = nullptr, .headers = {}};
     call.headers.push_back("Content-Type: application/json");
@@ -59,14 +60,17 @@ SendResult Aria2Client::add(const TorrentItem& item, const StopToken* stop) {
     const std::string token = "token:" + settings_.password;
     if (!item.infoHash.empty()) {
         const json keys = json::array({"infoHash"});
-        const Reply active = rpc(*where_, bounds_, "aria2.tellActive", json::array({token, keys}), stop);
+        const Reply active =
+            rpc(*where_, bounds_, "aria2.tellActive", json::array({token, keys}), stop);
         if (!active.failure.empty()) return {SendOutcome::failed, active.failure};
-        if (listHolds(active.result, item.infoHash)) return {SendOutcome::duplicate, "已在下载列表中"};
+        if (listHolds(active.result, item.infoHash))
+            return {SendOutcome::duplicate, "已在下载列表中"};
         // Every waiting and paused download, however many.
-        const Reply waiting = rpc(*where_, bounds_, "aria2.tellWaiting",
-                                  json::array({token, 0, 100000, keys}), stop);
+        const Reply waiting =
+            rpc(*where_, bounds_, "aria2.tellWaiting", json::array({token, 0, 100000, keys}), stop);
         if (!waiting.failure.empty()) return {SendOutcome::failed, waiting.failure};
-        if (listHolds(waiting.result, item.infoHash)) return {SendOutcome::duplicate, "已在下载列表中"};
+        if (listHolds(waiting.result, item.infoHash))
+            return {SendOutcome::duplicate, "已在下载列表中"};
     }
     json options = json::object();
     if (!settings_.savePath.empty()) options["dir"] = settings_.savePath;

@@ -34,9 +34,11 @@ std::optional<DownloaderSettings> downloaderSettingsFromFiles(
 
 // The process's endpoints files (endpointsFiles()) read now: a section edited
 // while the program runs counts from the next send on.
-std::optional<DownloaderSettings> configuredDownloader(std::vector<std::string>* warnings = nullptr);
+std::optional<DownloaderSettings> configuredDownloader(
+    std::vector<std::string>* warnings = nullptr);
 
 // What the window and the companion say when there is no [downloader] (UTF-8).
-inline constexpr std::string_view kNoDownloaderText = "在 endpoints.ini 的 [downloader] 中设置下载器";
+inline constexpr std::string_view kNoDownloaderText =
+    "在 endpoints.ini 的 [downloader] 中设置下载器";
 
 }  // namespace orvanix

@@ -45,8 +45,8 @@ std::string sendSummary(std::span<const LinkOutcome> outcomes, std::string_view 
         "已发送 " + std::to_string(sent) + " 条到 " + std::string(clientName);
     if (!firstFailure) return sentText;
     if (sent == 0 && oneReason) return firstFailure->result.reason;
-    return sentText + "，" + std::to_string(outcomes.size() - sent) +
-           " 条未发送：" + firstFailure->result.reason;
+    return sentText + "，" + std::to_string(outcomes.size() - sent) + " 条未发送：" +
+           firstFailure->result.reason;
 }
 
 std::string sendDetails(std::span<const LinkOutcome> outcomes) {

@@ -51,8 +51,8 @@ HttpTarget QbittorrentClient::api(std::string_view path) const {
 
 std::vector<std::string> QbittorrentClient::headers() const {
     // The Web UI's CSRF check wants the request to come from its own pages.
-    std::vector<std::string> lines{
-        "Referer: " + headerSafe(withTarget(*base_, base_->target).absoluteUrl())};
+    std::vector<std::string> lines{"Referer: " +
+                                   headerSafe(withTarget(*base_, base_->target).absoluteUrl())};
     if (!cookie_.empty()) lines.push_back("Cookie: " + cookie_);
     return lines;
 }
@@ -62,7 +62,8 @@ std::string QbittorrentClient::logIn(const StopToken* stop) {
     // Every byte of the values percent-encoded: nothing in them can end a field.
     const std::string body = "username=" + urlEncoding(settings_.username, false) +
                              "&password=" + urlEncoding(settings_.password, false);
-    RpcRequest request{.where = api("/api/v2/auth/login"), .body = body, .form = nullptr, .headers = headers()};
+    RpcRequest request{
+        .where = api("/api/v2/auth/login"), .body = body, .form = nullptr, .headers = headers()};
     request.headers.push_back("Content-Type: application/x-www-form-urlencoded");
     const TransferResult result = rpcCall(request, stop, bounds_);
     if (std::string failure = callFailure(result, request.where); !failure.empty()) return failure;
@@ -95,8 +96,10 @@ TransferResult QbittorrentClient::postTorrent(const TorrentItem& item, const Sto
     const char* paused = settings_.paused ? "true" : "false";
     form.addField("paused", paused);
     form.addField("stopped", paused);
-    const RpcRequest request{
-        .where = api("/api/v2/torrents/add"), .body = {}, .form = form.form(), .headers = headers()};
+    const RpcRequest request{.where = api("/api/v2/torrents/add"),
+                             .body = {},
+                             .form = form.form(),
+                             .headers = headers()};
     return rpcCall(request, stop, bounds_);
 }
 
@@ -117,13 +120,15 @@ std::optional<bool> QbittorrentClient::knows(const std::string& infoHash, const 
 SendResult QbittorrentClient::add(const TorrentItem& item, const StopToken* stop) {
     if (!base_) return {SendOutcome::failed, "下载器地址无效"};
     if (cookie_.empty()) {
-        if (std::string failure = logIn(stop); !failure.empty()) return {SendOutcome::failed, failure};
+        if (std::string failure = logIn(stop); !failure.empty())
+            return {SendOutcome::failed, failure};
     }
     TransferResult result = postTorrent(item, stop);
     if (result.status == 403) {
         // The session lapsed (the daemon restarted, or its time-out passed): once more.
         cookie_.clear();
-        if (std::string failure = logIn(stop); !failure.empty()) return {SendOutcome::failed, failure};
+        if (std::string failure = logIn(stop); !failure.empty())
+            return {SendOutcome::failed, failure};
         result = postTorrent(item, stop);
     }
     if (std::string failure = callFailure(result, api("")); !failure.empty()) {

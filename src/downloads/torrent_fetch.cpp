@@ -23,7 +23,8 @@ bool startsWithCaseless(std::string_view text, std::string_view start) {
 PreparedLink magnetItem(std::string_view link) {
     // A link goes into JSON and form fields, never into a header, but a line
     // break in it is never part of a real link either.
-    if (link.find_first_of("\r\n") != std::string_view::npos) return {{}, std::string(kNotTorrentLinkText)};
+    if (link.find_first_of("\r\n") != std::string_view::npos)
+        return {{}, std::string(kNotTorrentLinkText)};
     PreparedLink prepared;
     prepared.item.magnet = std::string(link);
     prepared.item.infoHash = magnetInfoHash(link).value_or("");
@@ -57,7 +58,8 @@ PreparedLink prepareLink(std::string_view link, const StopToken* stop, TransferS
     if (std::string failure = callFailure(result, result.where); !failure.empty()) {
         return {{}, failure};
     }
-    if (result.status != 200) return {{}, "获取种子文件失败：HTTP " + std::to_string(result.status)};
+    if (result.status != 200)
+        return {{}, "获取种子文件失败：HTTP " + std::to_string(result.status)};
     const TorrentCheck check = checkTorrent(result.body);
     if (!check.ok()) {
         std::string reason = check.reason;

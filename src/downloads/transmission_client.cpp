@@ -44,19 +44,20 @@ SendResult TransmissionClient::add(const TorrentItem& item, const StopToken* sto
         arguments["metainfo"] = base64(item.metainfo);
     }
     if (!settings_.savePath.empty()) arguments["download-dir"] = settings_.savePath;
-    if (!settings_.category.empty()) arguments["labels"] = nlohmann::json::array({settings_.category});
+    if (!settings_.category.empty())
+        arguments["labels"] = nlohmann::json::array({settings_.category});
     arguments["paused"] = settings_.paused;
     const nlohmann::json request{{"method", "torrent-add"}, {"arguments", arguments}};
     // Invalid UTF-8 in a link is replaced, not thrown about.
-    const std::string body =
-        request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string body = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     const TransferResult result = call(body, stop);
     if (std::string failure = callFailure(result, *where_); !failure.empty()) {
         return {SendOutcome::failed, failure};
     }
     if (result.status == 401) return {SendOutcome::failed, "登录失败"};
-    if (result.status == 403) return {SendOutcome::failed, "Transmission 不接受本机地址（rpc-whitelist）"};
+    if (result.status == 403)
+        return {SendOutcome::failed, "Transmission 不接受本机地址（rpc-whitelist）"};
     const auto answer = nlohmann::json::parse(result.body, nullptr, false);
     if (result.status != 200 || !answer.is_object() || !answer.contains("result") ||
         !answer["result"].is_string()) {

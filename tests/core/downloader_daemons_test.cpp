@@ -61,7 +61,8 @@ TEST_P(DaemonTest, AMagnetAndATorrentFileArriveOnceAndAgainAreDuplicates) {
     LinkSender again(daemon.settings(), downloaderTransferSettings());
     for (const std::string& link : {std::string(kMagnet), server.url("/files/tiny.torrent")}) {
         const LinkOutcome twice = again.send(link, nullptr);
-        EXPECT_EQ(twice.result.outcome, SendOutcome::duplicate) << link << ": " << twice.result.reason;
+        EXPECT_EQ(twice.result.outcome, SendOutcome::duplicate)
+            << link << ": " << twice.result.reason;
         EXPECT_EQ(twice.result.reason, "已在下载列表中");
     }
 }
@@ -79,7 +80,8 @@ TEST_P(DaemonTest, AStoppedDaemonCannotBeReached) {
     const DownloaderSettings settings = daemon.settings();
     daemon.stop();
     const LinkOutcome outcome = sendWith(settings, kMagnet);
-    EXPECT_EQ(outcome.result.reason, "无法连接 127.0.0.1:" + settings.url.substr(settings.url.rfind(':') + 1));
+    EXPECT_EQ(outcome.result.reason,
+              "无法连接 127.0.0.1:" + settings.url.substr(settings.url.rfind(':') + 1));
 }
 
 TEST_P(DaemonTest, TheUrlMayCarryTheRpcPath) {

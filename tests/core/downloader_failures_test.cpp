@@ -49,13 +49,15 @@ TEST_F(DownloaderFailures, ARefusedQbittorrentLoginIsNeverRepeated) {
     const auto login = server.lastRequest();
     ASSERT_TRUE(login.has_value());
     EXPECT_EQ(login->header("Referer"), server.baseUrl() + "/");
-    EXPECT_EQ(login->body, "username=%61%64%6D%69%6E&password=%68%69%64%64%65%6E%2D%70%61%73%73%77%6F%72%64");
+    EXPECT_EQ(login->body,
+              "username=%61%64%6D%69%6E&password=%68%69%64%64%65%6E%2D%70%61%73%73%77%6F%72%64");
 }
 
 TEST_F(DownloaderFailures, ALapsedQbittorrentSessionLogsInOnceMore) {
     int adds = 0;
     server.route("/api/v2/auth/login", [](const test::RecordedRequest&) {
-        return FixtureResponse::page("Ok.", "text/plain").with("Set-Cookie", "SID=abc123; HttpOnly; path=/");
+        return FixtureResponse::page("Ok.", "text/plain")
+            .with("Set-Cookie", "SID=abc123; HttpOnly; path=/");
     });
     server.route("/api/v2/torrents/add", [&adds](const test::RecordedRequest& request) {
         ++adds;
@@ -80,8 +82,8 @@ TEST_F(DownloaderFailures, SilentHtmlOrNonsenseAnswersHaveAReason) {
     };
     const Case cases[] = {
         {DownloaderKind::aria2, "/jsonrpc", FixtureResponse::hang(), "超时"},
-        {DownloaderKind::transmission, "/transmission/rpc", FixtureResponse::stallAfter(R"({"result":"success"})", 5),
-         "超时"},
+        {DownloaderKind::transmission, "/transmission/rpc",
+         FixtureResponse::stallAfter(R"({"result":"success"})", 5), "超时"},
         {DownloaderKind::qbittorrent, "/api/v2/auth/login", FixtureResponse::hang(), "超时"},
         {DownloaderKind::aria2, "/jsonrpc", FixtureResponse::page("<html>router login</html>"),
          "下载器的应答无法识别（HTTP 200）：<html>router login"},
@@ -90,7 +92,8 @@ TEST_F(DownloaderFailures, SilentHtmlOrNonsenseAnswersHaveAReason) {
         {DownloaderKind::transmission, "/transmission/rpc", FixtureResponse::status(401, "no"),
          "登录失败"},
         {DownloaderKind::qbittorrent, "/api/v2/auth/login",
-         FixtureResponse::status(403, "Your IP address has been banned"), "登录失败：qBittorrent 暂时封禁"},
+         FixtureResponse::status(403, "Your IP address has been banned"),
+         "登录失败：qBittorrent 暂时封禁"},
         {DownloaderKind::aria2, "/jsonrpc",
          FixtureResponse::page(R"({"id":"x","error":{"code":1,"message":"No URI to download."}})"),
          "aria2：No URI to download."},
@@ -138,9 +141,11 @@ TEST_F(DownloaderFailures, TorrentFilesAreFetchedCheckedAndCapped) {
     EXPECT_EQ(magnet.item.magnet, kMagnet);
     EXPECT_EQ(magnet.item.infoHash, "1f3a0c55e1a0b2c3d4e5f60718293a4b5c6d7e8f");
 
-    EXPECT_EQ(prepareLink(server.url("/page"), nullptr, quick()).failure, "不是种子文件（text/html）");
+    EXPECT_EQ(prepareLink(server.url("/page"), nullptr, quick()).failure,
+              "不是种子文件（text/html）");
     EXPECT_EQ(prepareLink(server.url("/huge"), nullptr, quick()).failure, "种子文件超过 10 MiB");
-    EXPECT_EQ(prepareLink(server.url("/gone"), nullptr, quick()).failure, "获取种子文件失败：HTTP 404");
+    EXPECT_EQ(prepareLink(server.url("/gone"), nullptr, quick()).failure,
+              "获取种子文件失败：HTTP 404");
     EXPECT_EQ(prepareLink("magnet:?xt=urn:btih:abc\r\nX: y", nullptr, quick()).failure,
               "不是磁力或种子链接");
 }

@@ -31,16 +31,16 @@ TEST(TorrentFile, BytesThatAreNoTorrentAreRefusedWithAReason) {
     const Case cases[] = {
         {"", "不是种子文件"},
         {"<!DOCTYPE html><html>not found</html>", "不是种子文件"},
-        {good.substr(0, good.size() - 1), "不是种子文件"},            // cut short
-        {good + "x", "不是种子文件"},                                   // bytes after it
-        {"d4:name3:abce", "种子文件没有 info"},                        // no info
-        {"d4:info3:abce", "种子文件的 info 不是字典"},                 // info not a dictionary
-        {"d4:infod4:name99999999999999999999:xee", "不是种子文件"},    // a length past the end
-        {"d4:infodi1ei2eee", "不是种子文件"},                          // a key that is no string
-        {"d4:infod1:ai-ee", "不是种子文件"},                           // an integer without digits
-        {"d4:infod1:a01:xee", "不是种子文件"},                         // a length with a leading zero
+        {good.substr(0, good.size() - 1), "不是种子文件"},           // cut short
+        {good + "x", "不是种子文件"},                                // bytes after it
+        {"d4:name3:abce", "种子文件没有 info"},                      // no info
+        {"d4:info3:abce", "种子文件的 info 不是字典"},               // info not a dictionary
+        {"d4:infod4:name99999999999999999999:xee", "不是种子文件"},  // a length past the end
+        {"d4:infodi1ei2eee", "不是种子文件"},                        // a key that is no string
+        {"d4:infod1:ai-ee", "不是种子文件"},                         // an integer without digits
+        {"d4:infod1:a01:xee", "不是种子文件"},                       // a length with a leading zero
         {"d4:info" + std::string(100000, 'l') + std::string(100000, 'e') + "e", "不是种子文件"},
-        {"li1ee", "不是种子文件"},                                     // a list, not a dictionary
+        {"li1ee", "不是种子文件"},  // a list, not a dictionary
     };
     for (const Case& c : cases) {
         const TorrentCheck check = checkTorrent(c.bytes);
@@ -107,8 +107,8 @@ TEST(DownloaderSection, ALaterFileWinsAndAnIncompleteSectionIsNone) {
     EXPECT_FALSE(downloaderSettingsFromIniTexts(
                      {"[downloader]\nkind=deluge\nurl=http://127.0.0.1:1\n"}, &warnings)
                      .has_value());
-    EXPECT_FALSE(downloaderSettingsFromIniTexts(
-                     {"[downloader]\nkind=aria2\nurl=127.0.0.1:6800\n"}, &warnings)
+    EXPECT_FALSE(downloaderSettingsFromIniTexts({"[downloader]\nkind=aria2\nurl=127.0.0.1:6800\n"},
+                                                &warnings)
                      .has_value());
     EXPECT_EQ(warnings.size(), 2u);
 }

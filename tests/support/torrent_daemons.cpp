@@ -76,11 +76,10 @@ std::string basicAuth(const std::string& user, const std::string& password) {
 TestTorrent makeTestTorrent(std::string_view name, std::string_view content) {
     std::array<unsigned char, SHA_DIGEST_LENGTH> piece{};
     SHA1(reinterpret_cast<const unsigned char*>(content.data()), content.size(), piece.data());
-    const std::string info = "d6:lengthi" + std::to_string(content.size()) + "e4:name" +
-                             std::to_string(name.size()) + ":" + std::string(name) +
-                             "12:piece lengthi16384e6:pieces20:" +
-                             std::string(reinterpret_cast<const char*>(piece.data()), piece.size()) +
-                             "e";
+    const std::string info =
+        "d6:lengthi" + std::to_string(content.size()) + "e4:name" + std::to_string(name.size()) +
+        ":" + std::string(name) + "12:piece lengthi16384e6:pieces20:" +
+        std::string(reinterpret_cast<const char*>(piece.data()), piece.size()) + "e";
     return {"d10:created by7:orvanix4:info" + info + "e", hexSha1(info)};
 }
 
@@ -103,18 +102,18 @@ void TorrentDaemon::writeProfile() {
             std::filesystem::create_directories(folder);
             // The legal notice accepted, the Web UI on loopback with a known login,
             // and no way for the daemon to find or invite peers.
-            writeBytes(folder + "/qBittorrent.conf",
-                       "[LegalNotice]\nAccepted=true\n\n"
-                       "[BitTorrent]\nSession\\DHTEnabled=false\nSession\\PeXEnabled=false\n"
-                       "Session\\LSDEnabled=false\nSession\\Port=" +
-                           std::to_string(freeLoopbackPort()) +
-                           "\nSession\\DefaultSavePath=" + profile_.file("downloads") +
-                           "\n\n[Network]\nPortForwardingEnabled=false\n\n"
-                           "[Preferences]\nConnection\\UPnP=false\nWebUI\\Address=127.0.0.1\n"
-                           "WebUI\\Port=" +
-                           std::to_string(port_) + "\nWebUI\\UPnP=false\nWebUI\\Username=" +
-                           username_ + "\nWebUI\\Password_PBKDF2=\"" +
-                           qbittorrentPasswordHash(password_) + "\"\n");
+            writeBytes(
+                folder + "/qBittorrent.conf",
+                "[LegalNotice]\nAccepted=true\n\n"
+                "[BitTorrent]\nSession\\DHTEnabled=false\nSession\\PeXEnabled=false\n"
+                "Session\\LSDEnabled=false\nSession\\Port=" +
+                    std::to_string(freeLoopbackPort()) +
+                    "\nSession\\DefaultSavePath=" + profile_.file("downloads") +
+                    "\n\n[Network]\nPortForwardingEnabled=false\n\n"
+                    "[Preferences]\nConnection\\UPnP=false\nWebUI\\Address=127.0.0.1\n"
+                    "WebUI\\Port=" +
+                    std::to_string(port_) + "\nWebUI\\UPnP=false\nWebUI\\Username=" + username_ +
+                    "\nWebUI\\Password_PBKDF2=\"" + qbittorrentPasswordHash(password_) + "\"\n");
             break;
         }
         case DownloaderKind::transmission: {
@@ -182,9 +181,9 @@ std::vector<std::string> TorrentDaemon::listedHashes() const {
     std::vector<std::string> hashes;
     switch (kind_) {
         case DownloaderKind::qbittorrent: {
-            const TransferResult login =
-                post(url() + "/api/v2/auth/login", "username=" + username_ + "&password=" + password_,
-                     {"Referer: " + url(), "Content-Type: application/x-www-form-urlencoded"});
+            const TransferResult login = post(
+                url() + "/api/v2/auth/login", "username=" + username_ + "&password=" + password_,
+                {"Referer: " + url(), "Content-Type: application/x-www-form-urlencoded"});
             const auto cookie = headerValue(login.headerBlock, "set-cookie");
             if (!cookie) return hashes;
             const TransferResult list =
@@ -197,7 +196,8 @@ std::vector<std::string> TorrentDaemon::listedHashes() const {
             break;
         }
         case DownloaderKind::transmission: {
-            const std::string body = R"({"method":"torrent-get","arguments":{"fields":["hashString"]}})";
+            const std::string body =
+                R"({"method":"torrent-get","arguments":{"fields":["hashString"]}})";
             std::vector<std::string> lines{basicAuth(username_, password_)};
             TransferResult answer = post(url() + "/transmission/rpc", body, lines);
             if (const auto id = headerValue(answer.headerBlock, "X-Transmission-Session-Id")) {
@@ -218,7 +218,8 @@ std::vector<std::string> TorrentDaemon::listedHashes() const {
                     params.push_back(0);
                     params.push_back(1000);
                 }
-                const json call{{"jsonrpc", "2.0"}, {"id", "t"}, {"method", method}, {"params", params}};
+                const json call{
+                    {"jsonrpc", "2.0"}, {"id", "t"}, {"method", method}, {"params", params}};
                 const TransferResult answer = post(url() + "/jsonrpc", call.dump(), {});
                 const json reply = json::parse(answer.body, nullptr, false);
                 if (!reply.is_object() || !reply.contains("result")) continue;
