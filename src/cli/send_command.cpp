@@ -2,6 +2,7 @@
 
 #include "downloads/downloader_settings.h"
 #include "downloads/link_sending.h"
+#include "search/search_tabs.h"
 #include "web/ini_section.h"
 #include "web/setting_values.h"
 
@@ -9,8 +10,18 @@ namespace orvanix {
 
 namespace {
 
+// Whether a line is the caption of a tab's link column ("磁链"), the first line
+// that `orvanix-cli magnet ... | cut -f5` gives.
+bool isLinkCaption(std::string_view line) {
+    for (const SearchTabInfo& tab : searchTabs()) {
+        if (line == tab.columns[static_cast<std::size_t>(tab.linkColumn)]) return true;
+    }
+    return false;
+}
+
 // The links of the command line, "-" standing for the lines of standard input.
-// Blank lines are skipped, so `cut -f5` of a listing with empty cells still works.
+// Blank lines and a caption line are skipped, so that a listing cut to its link
+// column goes through as it is.
 std::vector<std::string> linksOf(const std::vector<std::string>& args, std::istream& in) {
     std::vector<std::string> links;
     for (const std::string& arg : args) {
@@ -21,7 +32,7 @@ std::vector<std::string> linksOf(const std::vector<std::string>& args, std::istr
         std::string line;
         while (std::getline(in, line)) {
             const std::string_view link = trimmedLine(line);
-            if (!link.empty()) links.emplace_back(link);
+            if (!link.empty() && !isLinkCaption(link)) links.emplace_back(link);
         }
     }
     return links;

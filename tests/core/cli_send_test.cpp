@@ -19,11 +19,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(daemon.ready()) << daemon.log();
         std::ofstream(dir.file("endpoints.ini"))
-            << "[downloader]\nkind = aria2\nurl = " << daemon.url() << "\nsecret = "
-            << daemon.password() << "\npaused = true\n";
+            << "[downloader]\nkind = aria2\nurl = " << daemon.url()
+            << "\nsecret = " << daemon.password() << "\npaused = true\n";
     }
     test::CliRun run(const std::string& commandLine) {
-        return test::runProgram("/bin/bash", {"-c", test::buildDir() + "/orvanix-cli " + commandLine},
+        return test::runProgram("/bin/bash",
+                                {"-c", test::buildDir() + "/orvanix-cli " + commandLine},
                                 dir.file("endpoints.ini"), dir.path());
     }
     bool listed(const std::string& hash) const {
@@ -36,7 +37,8 @@ protected:
 };
 
 TEST_F(CliSend, LinksFromStandardInputAreSentOneALine) {
-    test::writeBytes(dir.file("links.txt"), std::string(kFirst) + "\n\n" + kSecond + "\r\n");
+    test::writeBytes(dir.file("links.txt"),
+                     "磁链\n" + std::string(kFirst) + "\n\n" + kSecond + "\r\n");
     const test::CliRun sent = run("send - < " + dir.file("links.txt"));
     EXPECT_EQ(sent.status, 0) << sent.err;
     EXPECT_EQ(sent.out, std::string(kFirst) + "\t已发送\n" + kSecond + "\t已发送\n");
@@ -46,11 +48,12 @@ TEST_F(CliSend, LinksFromStandardInputAreSentOneALine) {
 }
 
 TEST_F(CliSend, AnyLinkNotSentMakesTheExitStatusOne) {
-    const test::CliRun sent = run(std::string("send '") + kFirst + "' ftp://host/x.torrent '" +
-                                  kFirst + "'");
+    const test::CliRun sent =
+        run(std::string("send '") + kFirst + "' ftp://host/x.torrent '" + kFirst + "'");
     EXPECT_EQ(sent.status, 1);
-    EXPECT_EQ(sent.out, std::string(kFirst) + "\t已发送\nftp://host/x.torrent\t不是磁力或种子链接\n" +
-                            kFirst + "\t已在下载列表中\n");
+    EXPECT_EQ(sent.out, std::string(kFirst) +
+                            "\t已发送\nftp://host/x.torrent\t不是磁力或种子链接\n" + kFirst +
+                            "\t已在下载列表中\n");
     EXPECT_EQ(sent.out.find(daemon.password()), std::string::npos);
     EXPECT_EQ(sent.err.find(daemon.password()), std::string::npos);
 }

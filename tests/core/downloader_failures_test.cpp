@@ -152,3 +152,29 @@ TEST_F(DownloaderFailures, TorrentFilesAreFetchedCheckedAndCapped) {
 
 }  // namespace
 }  // namespace orvanix
+
+namespace orvanix {
+namespace {
+
+TEST(SendSummary, AllSentOneReasonOrBoth) {
+    const LinkOutcome sent{"magnet:?a", {SendOutcome::sent, {}}};
+    const LinkOutcome refused{"magnet:?b", {SendOutcome::failed, "登录失败"}};
+    const LinkOutcome duplicate{"magnet:?c", {SendOutcome::duplicate, "已在下载列表中"}};
+    struct Case {
+        std::vector<LinkOutcome> outcomes;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {{sent, sent, sent}, "已发送 3 条到 qBittorrent"},
+        {{refused, refused}, "登录失败"},
+        {{refused, duplicate}, "已发送 0 条到 qBittorrent，2 条未发送：登录失败"},
+        {{sent, duplicate, refused}, "已发送 1 条到 qBittorrent，2 条未发送：已在下载列表中"},
+        {{}, "已发送 0 条到 qBittorrent"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sendSummary(c.outcomes, "qBittorrent"), c.summary);
+    EXPECT_EQ(sendDetails(std::vector<LinkOutcome>{sent, refused}),
+              "magnet:?a：已发送\nmagnet:?b：登录失败");
+}
+
+}  // namespace
+}  // namespace orvanix

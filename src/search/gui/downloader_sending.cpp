@@ -1,0 +1,104 @@
+#include "search/gui/downloader_sending.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "base/gui/gui_call.h"
+#include "base/gui/window_port.h"
+#include "downloads/downloader_settings.h"
+#include "downloads/link_sending.h"
+#include "search/gui/report_list.h"
+#include "search/gui/row_model.h"
+#include "search/search_port.h"
+
+namespace orvanix {
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void showOutcome(WindowPort& window, const QString& text, const QString& details) {
+    window.setStatusPart(kStatusPart, text);
+    window.setStatusPartToolTip(kStatusPart, details);
+}
+
+}  // namespace
+
+QStringList linksToSend(ReportList& list, int linkColumn) {
+    std::vector<int> rows = list.selectedRows();
+    if (rows.empty() && list.currentRow() >= 0) rows.push_back(list.currentRow());
+    QStringList links;
+    for (const int row : rows) {
+        const QString link = list.rows().cell(row, linkColumn).trimmed();
+        if (!link.isEmpty()) links.append(link);
+    }
+    return links;
+}
+
+void sendToDownloader(WindowPort& window, const QStringList& links) {
+    const auto settings = configuredDownloader();
+    if (!settings) {
+        showOutcome(window, fromUtf8(kNoDownloaderText), QString());
+        return;
+    }
+    if (links.isEmpty()) {
+        showOutcome(window, QStringLiteral("没有选中的链接"), QString());
+        return;
+    }
+    const QString name = fromUtf8(downloaderName(settings->kind));
+    showOutcome(window,
+                QStringLiteral("正在发送 %1 条到 %2…").arg(links.size()).arg(name), QString());
+
+    std::vector<std::string> texts;
+    for (const QString& link : links) texts.push_back(link.toStdString());
+    // The window ending stops the worker's transfers; the worker's results then
+    // have nowhere to go and are dropped.
+    const SharedStopToken stop = makeStopToken();
+    QWidget* owner = &window.widget();
+    QObject::connect(owner, &QObject::destroyed, [stop] { stop->requestStop(); });
+    QPointer<QWidget> alive(owner);
+    try {
+        std::thread([settings = *settings, texts = std::move(texts), stop, owner, alive,
+                     &window]() {
+            LinkSender sender(settings, downloaderTransferSettings());
+            std::vector<LinkOutcome> outcomes;
+            for (const std::string& link : texts) outcomes.push_back(sender.send(link, stop.get()));
+            const QString summary = fromUtf8(sendSummary(outcomes, downloaderName(settings.kind)));
+            const QString details = fromUtf8(sendDetails(outcomes));
+            postToGui(owner, [alive, &window, summary, details] {
+                if (alive) showOutcome(window, summary, details);
+            });
+        }).detach();
+    } catch (const std::system_error&) {
+        showOutcome(window, QStringLiteral("无法启动发送"), QString());
+    }
+}
+
+namespace {
+
+void showWhetherConfigured(QAction& action) {
+    const bool configured = configuredDownloader().has_value();
+    action.setEnabled(configured);
+    action.setToolTip(configured ? QString() : fromUtf8(kNoDownloaderText));
+    for (QObject* holder : action.associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(holder)) menu->setToolTipsVisible(true);
+    }
+}
+
+}  // namespace
+
+void keepSendItemCurrent(WindowPort& window, QAction& item, const QString& menuCaption) {
+    showWhetherConfigured(item);
+    QPointer<QAction> action(&item);
+    window.beforePopUp(&item, [action, menuCaption](const QString& opening) {
+        if (action && opening == menuCaption) showWhetherConfigured(*action);
+    });
+}
+
+}  // namespace orvanix
