@@ -25,6 +25,7 @@
 #include "support/fixture_server.h"
 #include "support/temp_dir.h"
 #include "support/torrent_daemons.h"
+#include "web/setting_values.h"
 #include "window_controls.h"
 
 namespace orvanix {
@@ -64,7 +65,8 @@ private:
 };
 
 std::string aria2Section(const std::string& url, const std::string& secret) {
-    return "[downloader]\nkind = aria2\nurl = " + url + "\nsecret = " + secret + "\npaused = true\n";
+    return "[downloader]\nkind = aria2\nurl = " + url + "\nsecret = " + secret +
+           "\npaused = true\n";
 }
 
 class SendToDownloaderTest : public testing::Test {
@@ -72,7 +74,8 @@ protected:
     SendToDownloaderTest() {
         window->setShell(std::make_unique<test::FakeShell>(shell));
         attachSearch(*window, processState());
-        for (int tab = 0; tab < kSearchTabs; ++tab) window->searchPages().control->setEngine(tab, {});
+        for (int tab = 0; tab < kSearchTabs; ++tab)
+            window->searchPages().control->setEngine(tab, {});
         for (int i = 0; i < 3; ++i) {
             const int row = list().rows().appendRow(QString::number(i + 1));
             list().rows().setCell(row, kMagnetLink, u(kLinks[i]));
@@ -87,8 +90,9 @@ protected:
     void select(std::initializer_list<int> rows) {
         list().clearSelection();
         for (const int row : rows) {
-            list().selectionModel()->select(test::shownIndex(list(), row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            list().selectionModel()->select(
+                test::shownIndex(list(), row, 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
     // The menu as the user opens it, then closed again.
@@ -165,6 +169,43 @@ TEST_F(SendToDownloaderTest, TheWindowClosesAtOnceWhileADaemonKeepsItWaiting) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     // The stopped worker's result has no window to go to; nothing runs it.
     QTest::qWait(300);
+}
+
+TEST_F(SendToDownloaderTest, AnIndexerLinkIsShownWithoutItsKeyButCopiedAndSentWhole) {
+    test::TorrentDaemon daemon(DownloaderKind::aria2);
+    ASSERT_TRUE(daemon.ready()) << daemon.log();
+    const EndpointsFile endpoints(aria2Section(daemon.url(), daemon.password()));
+    const std::string key = "indexer-key-5f1d";
+    rememberSecret(key);  // as reading [settings] does
+    const test::TestTorrent torrent = test::makeTestTorrent("indexed.bin", "from the indexer");
+    test::FixtureServer indexer;
+    indexer.route("/dl", [&](const test::RecordedRequest& request) {
+        return request.target() == "/dl?apikey=" + key
+                   ? test::FixtureResponse::page(torrent.bytes, "application/x-bittorrent")
+                   : test::FixtureResponse::status(403, "Invalid API Key");
+    });
+    const QString link = QString::fromStdString(indexer.url("/dl?apikey=" + key));
+    const int row = list().rows().appendRow(u("4"));
+    list().rows().setCell(row, kMagnetLink, link);
+
+    const QModelIndex shown = test::shownIndex(list(), row, kMagnetLink);
+    EXPECT_EQ(shown.data(Qt::DisplayRole).toString(),
+              QString::fromStdString(indexer.url("/dl?apikey=***")));
+    EXPECT_FALSE(shown.data(Qt::ToolTipRole).toString().contains(QString::fromStdString(key)));
+
+    list().setCurrentIndex(shown);
+    select({row});
+    window->menuAction(u(kMenu), u("复制链接"))->trigger();
+    EXPECT_EQ(shell.clipboard, QStringList{link});
+
+    openMenu();
+    item()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith(u("已发送")); }, 20000))
+        << status().toStdString();
+    EXPECT_EQ(status(), u("已发送 1 条到 aria2"));
+    EXPECT_FALSE(window->statusBar().partToolTip(1).contains(QString::fromStdString(key)));
+    const auto hashes = daemon.listedHashes();
+    EXPECT_NE(std::find(hashes.begin(), hashes.end(), torrent.infoHash), hashes.end());
 }
 
 }  // namespace

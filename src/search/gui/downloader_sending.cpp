@@ -52,8 +52,8 @@ void sendToDownloader(WindowPort& window, const QStringList& links) {
         return;
     }
     const QString name = fromUtf8(downloaderName(settings->kind));
-    showOutcome(window,
-                QStringLiteral("正在发送 %1 条到 %2…").arg(links.size()).arg(name), QString());
+    showOutcome(window, QStringLiteral("正在发送 %1 条到 %2…").arg(links.size()).arg(name),
+                QString());
 
     std::vector<std::string> texts;
     for (const QString& link : links) texts.push_back(link.toStdString());

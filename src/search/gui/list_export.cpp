@@ -9,6 +9,7 @@
 #include "base/whole_file.h"
 #include "search/gui/report_list.h"
 #include "search/row_export.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
 
@@ -26,7 +27,9 @@ int exportShownRows(ReportList& list, const QString& path) {
     std::vector<std::vector<std::string>> shown;
     for (const int row : list.shownRows()) {
         std::vector<std::string>& cells = shown.emplace_back();
-        for (const QString& cell : rows.cells(row)) cells.push_back(cell.toStdString());
+        // As the list shows them: an indexer's key in a link as "***".
+        for (const QString& cell : rows.cells(row))
+            cells.push_back(hideSecrets(cell.toStdString()));
     }
     const bool json = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ||
                       path.endsWith(QStringLiteral(".jsonl"), Qt::CaseInsensitive);

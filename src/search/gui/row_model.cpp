@@ -1,8 +1,22 @@
 #include "search/gui/row_model.h"
 
 #include "base/gui/qstring_units.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
+
+namespace {
+
+// A cell as the list shows it: every remembered secret (an indexer's key in a
+// link) written as "***".
+QString shownText(const QString& cell) {
+    const QByteArray bytes = cell.toUtf8();
+    const std::string hidden = hideSecrets(std::string_view(bytes.constData(), bytes.size()));
+    if (hidden == std::string_view(bytes.constData(), bytes.size())) return cell;  // nothing hidden
+    return QString::fromUtf8(hidden.data(), static_cast<qsizetype>(hidden.size()));
+}
+
+}  // namespace
 
 RowModel::RowModel(ListColumns columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns)) {
@@ -22,7 +36,9 @@ int RowModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RowModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-    return cell(index.row(), index.column());
+    // A link may carry an indexer's key: the row keeps it (copying and sending
+    // need the whole link), the list shows "***" in its place.
+    return shownText(cell(index.row(), index.column()));
 }
 
 QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
