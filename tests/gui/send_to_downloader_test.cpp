@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -206,6 +207,48 @@ TEST_F(SendToDownloaderTest, AnIndexerLinkIsShownWithoutItsKeyButCopiedAndSentWh
     EXPECT_FALSE(window->statusBar().partToolTip(1).contains(QString::fromStdString(key)));
     const auto hashes = daemon.listedHashes();
     EXPECT_NE(std::find(hashes.begin(), hashes.end(), torrent.infoHash), hashes.end());
+}
+
+TEST_F(SendToDownloaderTest, WithoutADownloaderATorrentLinkIsSavedAndOpened) {
+    const EndpointsFile endpoints("[endpoints]\n");
+    // The download folder as the desktop names it, in a folder of the test's own.
+    test::TempDir home;
+    test::writeBytes(home.file("user-dirs.dirs"), "XDG_DOWNLOAD_DIR=\"" + home.file("dl") + "\"\n");
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    const std::optional<std::string> was =
+        before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+
+    const test::TestTorrent torrent = test::makeTestTorrent("saved.bin", "kept on disk");
+    test::FixtureServer files;
+    files.route("/a.torrent",
+                test::FixtureResponse::page(torrent.bytes, "application/x-bittorrent"));
+    files.route("/b.html", test::FixtureResponse::page("<html>no</html>"));
+    const int first = list().rows().appendRow(u("4"));
+    list().rows().setCell(first, kMagnetLink, QString::fromStdString(files.url("/a.torrent")));
+    const int second = list().rows().appendRow(u("5"));
+    list().rows().setCell(second, kMagnetLink, QString::fromStdString(files.url("/b.html")));
+
+    list().setCurrentIndex(test::shownIndex(list(), first, kMagnetLink));
+    window->menuAction(u(kMenu), u("下载文件(必需安装迅雷或其它magnet工具)"))->trigger();
+    const std::string saved = home.file("dl/" + torrent.infoHash + ".torrent");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.opened.isEmpty(); }, 20000));
+    EXPECT_EQ(shell.opened,
+              QStringList{QUrl::fromLocalFile(QString::fromStdString(saved)).toString()});
+    EXPECT_EQ(test::readBytes(saved), torrent.bytes);
+
+    shell = {};
+    list().setCurrentIndex(test::shownIndex(list(), second, kMagnetLink));
+    window->menuAction(u(kMenu), u("下载文件(必需安装迅雷或其它magnet工具)"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status().startsWith(u("不是种子文件")); }, 20000))
+        << status().toStdString();
+    EXPECT_TRUE(shell.opened.isEmpty());
+
+    if (was) {
+        ::setenv("XDG_CONFIG_HOME", was->c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 }  // namespace

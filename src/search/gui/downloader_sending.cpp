@@ -1,19 +1,27 @@
 #include "search/gui/downloader_sending.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QUrl>
+#include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "base/gui/gui_call.h"
+#include "base/gui/shell_port.h"
 #include "base/gui/window_port.h"
+#include "base/whole_file.h"
 #include "downloads/downloader_settings.h"
 #include "downloads/link_sending.h"
+#include "downloads/torrent_fetch.h"
 #include "search/gui/report_list.h"
 #include "search/gui/row_model.h"
 #include "search/search_port.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
 
@@ -77,6 +85,49 @@ void sendToDownloader(WindowPort& window, const QStringList& links) {
         }).detach();
     } catch (const std::system_error&) {
         showOutcome(window, QStringLiteral("无法启动发送"), QString());
+    }
+}
+
+void downloadTorrentLink(WindowPort& window, const QString& link, const QString& folder) {
+    if (configuredDownloader()) {
+        sendToDownloader(window, {link});
+        return;
+    }
+    showOutcome(window, QStringLiteral("正在获取种子文件…"), QString());
+    QWidget* owner = &window.widget();
+    QPointer<QWidget> alive(owner);
+    const SharedStopToken stop = makeStopToken();
+    QObject::connect(owner, &QObject::destroyed, [stop] { stop->requestStop(); });
+    try {
+        std::thread([text = link.toStdString(), folder = QFile::encodeName(folder).toStdString(),
+                     stop, owner, alive, &window]() {
+            const PreparedLink prepared =
+                prepareLink(text, stop.get(), downloaderTransferSettings());
+            QString failure = fromUtf8(hideSecrets(prepared.failure));
+            QString open;
+            if (prepared.ok() && !prepared.item.magnet.empty()) {
+                open = fromUtf8(prepared.item.magnet);
+            } else if (prepared.ok()) {
+                const std::string path = folder + "/" + prepared.item.infoHash + ".torrent";
+                std::error_code ignored;
+                std::filesystem::create_directories(folder, ignored);
+                if (const int error =
+                        replaceWholeFile(replacedFile(path), prepared.item.metainfo)) {
+                    failure = QStringLiteral("无法保存种子文件：") +
+                              QString::fromLocal8Bit(std::strerror(error));
+                } else {
+                    open = QUrl::fromLocalFile(QFile::decodeName(path.c_str())).toString();
+                }
+            }
+            postToGui(owner, [alive, &window, failure, open] {
+                if (!alive) return;
+                if (!open.isEmpty()) window.shell().open(open);
+                showOutcome(window, failure.isEmpty() ? QStringLiteral("已打开种子文件") : failure,
+                            QString());
+            });
+        }).detach();
+    } catch (const std::system_error&) {
+        showOutcome(window, QStringLiteral("无法启动下载"), QString());
     }
 }
 

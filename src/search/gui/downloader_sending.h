@@ -19,6 +19,12 @@ QStringList linksToSend(ReportList& list, int linkColumn);
 // Returns at once; the window stays usable and may close meanwhile.
 void sendToDownloader(WindowPort& window, const QStringList& links);
 
+// "下载" on an http(s) link (a torrent file, or an indexer's download address):
+// with a [downloader] it is sent there; without one the torrent is fetched on a
+// worker, saved in `folder` as INFOHASH.torrent and handed to the desktop's
+// handler (a redirect to a magnet link goes to the handler as that link).
+void downloadTorrentLink(WindowPort& window, const QString& link, const QString& folder);
+
 // Greys the menu item when no [downloader] is set (its tooltip then says where
 // to set one), each time its menu opens, so an edit of endpoints.ini counts
 // without a restart.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QShortcut>
+#include <QStandardPaths>
 
 #include "base/gui/shell_port.h"
 #include "base/gui/window_port.h"
@@ -52,6 +53,12 @@ void perform(WindowPort& window, const SearchPage& page, RowAction action) {
             // cell or a cut that lost its link never does.
             if (link.startsWith(QStringLiteral("magnet:"), Qt::CaseSensitive)) {
                 window.shell().open(link);
+            } else if (link.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+                       link.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+                // A torrent file (a Torznab row's link): fetched by the program.
+                downloadTorrentLink(
+                    window, link,
+                    QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
             }
             break;
         case RowAction::sendToDownloader:
