@@ -28,7 +28,8 @@ inline constexpr int kSearchTabs = 4;
 enum class RowAction {
     separator,         // not an action: a line between items
     openLink,          // the row's link in the web browser (http and https only)
-    downloadMagnet,    // the row's link to the desktop's magnet handler (magnet: only)
+    downloadMagnet,    // a magnet link to the desktop's magnet handler; a torrent file's
+                       // address to the downloader, or saved and opened
     sendToDownloader,  // the selected rows' links to the [downloader] of endpoints.ini
     copyLink,          // the row's link to the clipboard
     watchOnline,       // copy the link, then open the netdisk home page
