@@ -65,6 +65,9 @@ TEST_P(DaemonTest, AMagnetAndATorrentFileArriveOnceAndAgainAreDuplicates) {
             << link << ": " << twice.result.reason;
         EXPECT_EQ(twice.result.reason, "已在下载列表中");
     }
+    // Nothing of the profile sent the daemon to the internet (qBittorrent fetches
+    // an IP geolocation database unless told not to).
+    EXPECT_EQ(daemon.log().find("geolocation"), std::string::npos) << daemon.log();
 }
 
 TEST_P(DaemonTest, AWrongPasswordIsALoginFailureThatNamesNoSecret) {

@@ -91,7 +91,9 @@ TorrentDaemon::TorrentDaemon(DownloaderKind kind) : kind_(kind) {
 }
 
 std::string TorrentDaemon::log() const {
-    return readBytes(profile_.file("daemon.log"));
+    // qBittorrent keeps its own log in its profile.
+    return readBytes(profile_.file("daemon.log")) +
+           readBytes(profile_.file("qBittorrent/data/logs/qbittorrent.log"));
 }
 
 void TorrentDaemon::writeProfile() {
@@ -101,16 +103,19 @@ void TorrentDaemon::writeProfile() {
             const std::string folder = profile_.file("qBittorrent/config");
             std::filesystem::create_directories(folder);
             // The legal notice accepted, the Web UI on loopback with a known login,
-            // and no way for the daemon to find or invite peers.
+            // no way for the daemon to find or invite peers, and no download of
+            // its IP geolocation database (on by default, from the internet).
             writeBytes(
                 folder + "/qBittorrent.conf",
                 "[LegalNotice]\nAccepted=true\n\n"
                 "[BitTorrent]\nSession\\DHTEnabled=false\nSession\\PeXEnabled=false\n"
-                "Session\\LSDEnabled=false\nSession\\Port=" +
+                "Session\\LSDEnabled=false\nSession\\InterfaceAddress=127.0.0.1\nSession\\Port=" +
                     std::to_string(freeLoopbackPort()) +
                     "\nSession\\DefaultSavePath=" + profile_.file("downloads") +
                     "\n\n[Network]\nPortForwardingEnabled=false\n\n"
-                    "[Preferences]\nConnection\\UPnP=false\nWebUI\\Address=127.0.0.1\n"
+                    "[Preferences]\nConnection\\UPnP=false\nConnection\\ResolvePeerCountries="
+                    "false\n"
+                    "WebUI\\Address=127.0.0.1\n"
                     "WebUI\\Port=" +
                     std::to_string(port_) + "\nWebUI\\UPnP=false\nWebUI\\Username=" + username_ +
                     "\nWebUI\\Password_PBKDF2=\"" + qbittorrentPasswordHash(password_) + "\"\n");

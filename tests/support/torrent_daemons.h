@@ -22,6 +22,7 @@ public:
     TorrentDaemon& operator=(const TorrentDaemon&) = delete;
 
     // Whether it came up and its API answers (its log says why not).
+    // The log: what it wrote to standard output and error, and its own log file.
     bool ready() const { return ready_; }
     std::string log() const;
     void stop() { process_.reset(); }
