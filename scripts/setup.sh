@@ -13,6 +13,7 @@ packages=(
   imagemagick desktop-file-utils
   appstream lintian dpkg-dev file man-db bsdextrautils
   gcc-multilib g++-multilib gcc-mingw-w64-i686 qemu-user
+  qbittorrent-nox transmission-daemon aria2
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "search/search_frame.h"
 #include "search/search_texts.h"
 #include "web/code_page.h"
+#include "web/setting_values.h"
 #include "web/stop_token.h"
 
 namespace orvanix {
@@ -86,7 +87,8 @@ int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
     for (const std::vector<std::string>& row : port.rows()) {
         std::vector<std::string>& cells = rows.emplace_back();
         cells.reserve(row.size());
-        for (const std::string& cell : row) cells.push_back(gbkToUtf8(cell));
+        // Rows keep an indexer's key in its links; no output shows it.
+        for (const std::string& cell : row) cells.push_back(hideSecrets(gbkToUtf8(cell)));
     }
     writeRows(out, format, captions, shown, rows, shapedRows(rows, shaping));
     out.flush();

@@ -10,6 +10,7 @@
 #include "base/heap_tuning.h"
 #include "base/process_state.h"
 #include "cli/search_command.h"
+#include "cli/send_command.h"
 #include "cli/sources_command.h"
 #include "search/search_tabs.h"
 #include "web/endpoints.h"
@@ -22,6 +23,7 @@ void printUsage(std::ostream& out) {
         if (tab.makeEngine) out << orvanix::searchCommandUsage(tab);
     }
     out << orvanix::sourcesCommandUsage();
+    out << orvanix::sendCommandUsage();
     out << "  orvanix-cli SUBCOMMAND --help   that subcommand's options\n"
            "  orvanix-cli --version\n"
            "Rows go to standard output as UTF-8: a caption line, then one line per row,\n"
@@ -78,6 +80,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         return runSourcesCommand(rest, std::cout, std::cerr);
+    }
+    if (args[0] == "send") {
+        if (rest.size() == 1 && isHelp(rest[0])) {
+            std::cout << "usage:\n" << sendCommandUsage();
+            return 0;
+        }
+        return runSendCommand(rest, std::cin, std::cout, std::cerr);
     }
     for (const SearchTabInfo& tab : searchTabs()) {
         if (args[0] != tab.command || !tab.makeEngine) continue;

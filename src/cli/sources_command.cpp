@@ -182,7 +182,8 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (RowCells& cells : cut) {
         cells.resize(std::max(cells.size(), captions.size()));
         std::vector<std::string>& row = rows.emplace_back();
-        for (const std::string& cell : cells) row.push_back(gbkToUtf8(cell));
+        // Rows keep an indexer's key in its links; no output shows it.
+        for (const std::string& cell : cells) row.push_back(hideSecrets(gbkToUtf8(cell)));
         row[0] = std::to_string(rows.size());
     }
     // The tab's own columns, then those after them that the definition fills.

@@ -57,6 +57,7 @@ constexpr MenuItem kNetdiskMenu[] = {
 };
 constexpr MenuItem kMagnetMenu[] = {
     {"下载文件(必需安装迅雷或其它magnet工具)", RowAction::downloadMagnet},
+    {"发送到下载器", RowAction::sendToDownloader},
     {"复制链接", RowAction::copyLink},
     {"在线观看|复制链接并打开百度网盘离线下载后可在线观看", RowAction::watchOnline},
     {"", RowAction::separator},

@@ -26,17 +26,19 @@ inline constexpr int kSearchTabs = 4;
 // the window connects every one of them (a menu item without its action is a
 // wiring fault that a test finds).
 enum class RowAction {
-    separator,       // not an action: a line between items
-    openLink,        // the row's link in the web browser (http and https only)
-    downloadMagnet,  // the row's link to the desktop's magnet handler (magnet: only)
-    copyLink,        // the row's link to the clipboard
-    watchOnline,     // copy the link, then open the netdisk home page
-    openSharerHome,  // the share-home page of the user named in the link ("uk=")
-    openGoods,       // hide the picture preview, then open the row's link
-    contact,         // the maker's contact link
-    clearList,       // empty the list, row count "0"
-    copySelected,    // the selected rows' links to the clipboard, one per line
-    exportList,      // the shown rows to a CSV or JSON Lines file the user picks
+    separator,         // not an action: a line between items
+    openLink,          // the row's link in the web browser (http and https only)
+    downloadMagnet,    // a magnet link to the desktop's magnet handler; a torrent file's
+                       // address to the downloader, or saved and opened
+    sendToDownloader,  // the selected rows' links to the [downloader] of endpoints.ini
+    copyLink,          // the row's link to the clipboard
+    watchOnline,       // copy the link, then open the netdisk home page
+    openSharerHome,    // the share-home page of the user named in the link ("uk=")
+    openGoods,         // hide the picture preview, then open the row's link
+    contact,           // the maker's contact link
+    clearList,         // empty the list, row count "0"
+    copySelected,      // the selected rows' links to the clipboard, one per line
+    exportList,        // the shown rows to a CSV or JSON Lines file the user picks
 };
 
 struct MenuItem {

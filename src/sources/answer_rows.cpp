@@ -70,8 +70,11 @@ std::vector<std::string> rowFromRecord(const StructuredSource& source, const Rec
             std::string value = column.field ? fields.field(*column.field) : std::string();
             for (const FieldStep& step : column.fieldSteps)
                 value = afterStep(std::move(value), step, fields);
-            // A link an indexer gives may carry the key it was asked with.
-            cell = utf8ToGbk(hideSecrets(value));
+            // A link an indexer gives may carry the key it was asked with. The row
+            // keeps it whole, so that the link still works when it is copied or
+            // sent to a downloader; what shows or writes rows (the list, its
+            // export, the companion) hides the key there.
+            cell = utf8ToGbk(value);
         }
         if (!column.textSteps.empty()) cell = applySteps(std::move(cell), column.textSteps, cells);
     }

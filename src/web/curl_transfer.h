@@ -52,6 +52,7 @@ struct TransferRequest {
     HttpTarget where;
     HttpMethod method = HttpMethod::get;
     std::string_view body;          // sent for post and head
+    curl_mime* form = nullptr;      // a post's multipart/form-data body instead of `body`
     bool http10 = false;            // "HTTP/1.0" instead of "HTTP/1.1"
     std::string userAgent;          // used when headers carry no User-Agent line
     curl_slist* headers = nullptr;  // extra header lines, in order

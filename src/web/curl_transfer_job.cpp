@@ -20,6 +20,10 @@ void prepareHop(CURL* easy, const TransferRequest& request, HttpMethod method,
             curlEasySetopt(easy, CURLOPT_HTTPGET, 1L);
             break;
         case HttpMethod::post:
+            if (request.form) {
+                curlEasySetopt(easy, CURLOPT_MIMEPOST, request.form);
+                break;
+            }
             curlEasySetopt(easy, CURLOPT_POST, 1L);
             curlEasySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                            static_cast<curl_off_t>(request.body.size()));

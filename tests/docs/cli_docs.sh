@@ -60,7 +60,7 @@ check() {
   [ "$got" = "$expected" ] || fail "completing '$*': got '$got', expected '$expected'"
 }
 check "magnet" orvanix-cli ma
-check "netdisk magnet share shop sources --help --version" orvanix-cli ""
+check "netdisk magnet share shop sources send --help --version" orvanix-cli ""
 check "check try" orvanix-cli sources ""
 check "try" orvanix-cli sources t
 check "--filter --format" orvanix-cli sources try x.yaml --f

@@ -181,7 +181,9 @@ TEST_F(MagnetTabTest, MenuItemsActOnTheSelectedLink) {
         {"", false},
         {"magnet", false},
         {"<", false},
-        {"http://example.com/a.torrent", false},
+        // Fetched by the program (from a port where nothing listens), never handed
+        // to the desktop as an address.
+        {"http://127.0.0.1:1/a.torrent", false},
     };
     for (const Case& c : cases) {
         const QString link = c.link ? u(c.link) : QString();

@@ -22,8 +22,9 @@ while read -r folder above; do
         fi
     done
 done <<'TABLE'
-base web loader sources sites search app cli
-web sources sites search cli app
+base web loader sources sites search app cli downloads
+web sources sites search cli app downloads
+downloads sources sites search cli app
 loader web sources sites search app cli
 sources sites search cli app
 sites search cli

@@ -9,6 +9,7 @@
 #include "base/whole_file.h"
 #include "search/gui/report_list.h"
 #include "search/row_export.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
 
@@ -31,9 +32,11 @@ int exportShownRows(ReportList& list, const QString& path) {
     std::vector<std::vector<std::string>> shown;
     for (const int row : list.shownRows()) {
         std::vector<std::string>& cells = shown.emplace_back();
+        // As the list shows them: an indexer's key in a link as "***".
         const QStringList& all = rows.cells(row);
         for (const int column : columns)
-            cells.push_back(column < all.size() ? all[column].toStdString() : std::string());
+            cells.push_back(column < all.size() ? hideSecrets(all[column].toStdString())
+                                                : std::string());
     }
     const bool json = path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ||
                       path.endsWith(QStringLiteral(".jsonl"), Qt::CaseInsensitive);

@@ -1,9 +1,12 @@
 #include "search/gui/row_menu.h"
 
 #include <QAction>
+#include <QShortcut>
+#include <QStandardPaths>
 
 #include "base/gui/shell_port.h"
 #include "base/gui/window_port.h"
+#include "search/gui/downloader_sending.h"
 #include "search/gui/goods_preview.h"
 #include "search/gui/link_opening.h"
 #include "search/gui/list_export.h"
@@ -50,7 +53,16 @@ void perform(WindowPort& window, const SearchPage& page, RowAction action) {
             // cell or a cut that lost its link never does.
             if (link.startsWith(QStringLiteral("magnet:"), Qt::CaseSensitive)) {
                 window.shell().open(link);
+            } else if (link.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+                       link.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+                // A torrent file (a Torznab row's link): fetched by the program.
+                downloadTorrentLink(
+                    window, link,
+                    QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
             }
+            break;
+        case RowAction::sendToDownloader:
+            sendToDownloader(window, linksToSend(list, tab.linkColumn));
             break;
         case RowAction::copyLink:
             window.shell().setClipboardText(link);
@@ -95,6 +107,16 @@ void attachRowMenu(WindowPort& window, const SearchPage& page) {
         action->setProperty(kRowActionProperty, static_cast<int>(what));
         QObject::connect(action, &QAction::triggered, owner,
                          [&window, &page, what] { perform(window, page, what); });
+        if (what == RowAction::sendToDownloader) {
+            keepSendItemCurrent(window, *action, QString::fromUtf8(tab.menu));
+            // Ctrl+D in the list sends its selected rows, menu or not; without a
+            // downloader the status text says where to set one.
+            auto* keys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), &list);
+            keys->setContext(Qt::WidgetWithChildrenShortcut);
+            QObject::connect(keys, &QShortcut::activated, owner, [&window, &page] {
+                perform(window, page, RowAction::sendToDownloader);
+            });
+        }
     }
     QObject::connect(&list, &ReportList::copyRequested, owner, [&window, &list, &tab] {
         window.shell().setClipboardText(selectedLinks(list, tab.linkColumn));

@@ -2,6 +2,7 @@
 
 #include "base/gui/qstring_units.h"
 #include "search/link_identity.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
 
@@ -11,6 +12,15 @@ namespace {
 // as one link, however each is written.
 QString identityOf(const QString& link) {
     return QString::fromStdString(linkIdentity(link.toStdString()));
+}
+
+// A cell as the list shows it: every remembered secret (an indexer's key in a
+// link) written as "***".
+QString shownText(const QString& cell) {
+    const QByteArray bytes = cell.toUtf8();
+    const std::string hidden = hideSecrets(std::string_view(bytes.constData(), bytes.size()));
+    if (hidden == std::string_view(bytes.constData(), bytes.size())) return cell;  // nothing hidden
+    return QString::fromUtf8(hidden.data(), static_cast<qsizetype>(hidden.size()));
 }
 
 }  // namespace
@@ -33,7 +43,9 @@ int RowModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RowModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-    return cell(index.row(), index.column());
+    // A link may carry an indexer's key: the row keeps it (copying and sending
+    // need the whole link), the list shows "***" in its place.
+    return shownText(cell(index.row(), index.column()));
 }
 
 QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const {
