@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "web/ascii.h"
 #include "web/endpoints.h"
 #include "web/ini_section.h"
 #include "web/setting_values.h"
@@ -10,14 +11,6 @@
 namespace orvanix {
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 struct Partial {
     std::optional<DownloaderKind> kind;
@@ -35,10 +28,10 @@ void applyLine(Partial& into, int number, std::string_view line,
     };
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return warn("缺少 =");
-    const std::string key = lowerCase(trimmedLine(line.substr(0, equals)));
+    const std::string key = asciiLower(trimmedLine(line.substr(0, equals)));
     const std::string value(trimmedLine(line.substr(equals + 1)));
     if (key == "kind") {
-        const std::string kind = lowerCase(value);
+        const std::string kind = asciiLower(value);
         if (kind == "qbittorrent") {
             into.kind = DownloaderKind::qbittorrent;
         } else if (kind == "transmission") {
@@ -64,7 +57,7 @@ void applyLine(Partial& into, int number, std::string_view line,
     } else if (key == "category" || key == "label") {
         into.category = value;
     } else if (key == "paused") {
-        const std::string flag = lowerCase(value);
+        const std::string flag = asciiLower(value);
         if (flag == "true" || flag == "1" || flag == "yes") {
             into.paused = true;
         } else if (flag == "false" || flag == "0" || flag == "no") {

@@ -1,16 +1,13 @@
 #include "search/mode_search.h"
 
 #include "sources/answer_rows.h"
+#include "web/ascii.h"
 #include "web/code_page.h"
 #include "web/page_fetch.h"
 
 namespace orvanix {
 
 namespace {
-
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 // The host part of "host", "host:port" or "scheme://host[:port][/path]".
 std::string_view hostName(std::string_view host) {
@@ -25,14 +22,13 @@ std::string_view hostName(std::string_view host) {
 
 bool sourceIsReady(const BoundSource& source) {
     if (!source.missingSettings.empty() || source.hosts.empty()) return false;
-    std::string host(hostName(source.hosts.front()));
-    for (char& c : host) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    while (endsWith(host, ".")) host.pop_back();
+    std::string host = asciiLower(hostName(source.hosts.front()));
+    while (host.ends_with(".")) host.pop_back();
     // The addresses kept for documentation never answer either.
     for (const std::string_view documentation : {"192.0.2.", "198.51.100.", "203.0.113."}) {
         if (host.rfind(documentation, 0) == 0) return false;
     }
-    return !host.empty() && host != "invalid" && !endsWith(host, ".invalid");
+    return !host.empty() && host != "invalid" && !host.ends_with(".invalid");
 }
 
 ModeSearch::ModeSearch(std::vector<BoundSource> sources, int sourceColumn)

@@ -6,20 +6,13 @@
 #include <iterator>
 #include <mutex>
 
+#include "web/ascii.h"
 #include "web/endpoints.h"
 #include "web/ini_section.h"
 
 namespace orvanix {
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 // Shorter values are too likely to stand in ordinary text to be hidden there.
 constexpr std::size_t kShortestSecret = 3;
@@ -66,13 +59,13 @@ void SettingValues::applyIniText(std::string_view text) {
 }
 
 std::optional<std::string> SettingValues::value(std::string_view name) const {
-    const auto found = values_.find(lowerCase(name));
+    const auto found = values_.find(asciiLower(name));
     if (found == values_.end() || found->second.empty()) return std::nullopt;
     return found->second;
 }
 
 void SettingValues::set(std::string_view name, std::string value) {
-    values_[lowerCase(name)] = std::move(value);
+    values_[asciiLower(name)] = std::move(value);
 }
 
 std::shared_ptr<const SettingValues> settingValues() {
