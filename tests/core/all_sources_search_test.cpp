@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "search/bound_source.h"
+#include "search/mode_choices.h"
 #include "search/mode_search.h"
+#include "search/search_tabs.h"
+#include "sources/added_columns.h"
 #include "search_fake_port.h"
 #include "sources/definition_loader.h"
 #include "support/fixture_server.h"
@@ -213,6 +216,28 @@ TEST(SourceReadiness, PlaceholderHostsAndMissingSettingsAreNotReady) {
     BoundSource missing = bindSource(source, "nyaa.si");
     missing.missingSettings = {"key"};
     EXPECT_FALSE(sourceIsReady(missing));
+}
+
+// The captions definitions name columns by, and the tabs' own columns, must agree:
+// a column added to one and not the other would land rows in the wrong column.
+TEST(AddedColumns, EachTabShowsTheColumnsDefinitionsNameWhereTheyNameThem) {
+    for (const SearchTabInfo& tab : searchTabs()) {
+        const std::optional<SourceTab> sourceTab = sourceTabOf(tab);
+        ASSERT_TRUE(sourceTab.has_value()) << tab.title;
+        const std::span<const AddedColumn> added = addedColumns(*sourceTab);
+        EXPECT_EQ(tab.fixedColumns + static_cast<int>(added.size()),
+                  static_cast<int>(tab.columns.size()))
+            << tab.title;
+        EXPECT_EQ(tab.columnKinds.size(), tab.columns.size()) << tab.title;
+        int source = -1;
+        for (const AddedColumn& column : added) {
+            ASSERT_LT(column.column, static_cast<int>(tab.columns.size())) << column.caption;
+            EXPECT_GE(column.column, tab.fixedColumns) << column.caption;
+            EXPECT_EQ(tab.columns[static_cast<std::size_t>(column.column)], column.caption);
+            if (column.caption == "来源") source = column.column;
+        }
+        EXPECT_EQ(tab.sourceColumn, source) << tab.title;
+    }
 }
 
 }  // namespace
