@@ -9,7 +9,7 @@
 
 namespace orvanix {
 
-// An answer larger than this is not read.
+// An answer this large or larger is not read (the fetch cuts a body at this size).
 inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024 * 1024;
 // JSON nested deeper than this is refused (no answer a search reads comes close).
 inline constexpr int kMaxJsonDepth = 256;

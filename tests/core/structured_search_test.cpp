@@ -127,6 +127,22 @@ TEST_F(StructuredSearchTest, PanSouRefusalAndBrokenJsonNameTheFailure) {
     }
 }
 
+// The fetch cuts a body at 64 MiB; what it kept is not broken JSON or XML but an
+// answer too large, and the health line says so.
+TEST_F(StructuredSearchTest, AnAnswerOverTheSizeLimitSaysSo) {
+    const std::size_t over = (std::size_t{64} << 20) + 4096;
+    server.route("/api/search", test::FixtureResponse::huge(over, false));
+    server.route("/torznab/api", test::FixtureResponse::huge(over, true));
+    for (const char* id : {"pansou", "torznab"}) {
+        port.setCount("20");
+        run(catalogSource(id));
+        EXPECT_TRUE(port.rows().empty()) << id;
+        EXPECT_EQ(port.health(),
+                  (std::vector<std::string>{host() + ": 1 页 / 1 失败: 回答超过 64 MiB / 0 行"}))
+            << id;
+    }
+}
+
 TEST_F(StructuredSearchTest, AMissingSettingAsksNothingAndSaysWhichOne) {
     SettingValues settings;
     settings.set("torznab_url", "http://" + server.hostAndPort() + "/torznab");
