@@ -53,6 +53,10 @@ std::string fetchPageBody(FetchRoute route, std::string_view address, const Stop
 std::string fetchPageBody(FetchRoute route, std::string_view address, const RequestExtras& extras,
                           const StopToken& stop, std::string& failure) {
     if (extras.empty()) return fetchPageBody(route, address, stop, failure);
+    if (!extras.refusal.empty()) {
+        failure = extras.refusal;
+        return {};
+    }
     std::string headers = extras.headers;
     return httpRequestRoutine(address,
                               {.method = extras.post ? 1 : 0,
@@ -203,6 +207,10 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
     for (std::size_t page = 0; page < requests.size(); ++page) {
         const PageRequest& request = requests[page];
         const FetchRoute route = request.route.value_or(engine.fetchRoute());
+        if (!request.extras.refusal.empty()) {
+            arrived[page] = Arrived{{}, request.extras.refusal, {}};
+            continue;
+        }
         prepared.push_back(
             !request.extras.empty() ? preparePageTextRequest(request.address, request.extras)
             : route == FetchRoute::pageTextRequest ? preparePageTextRequest(request.address)

@@ -202,5 +202,52 @@ TEST_F(StructuredSearchTest, HeadersAndAPostBodyGoOutWithTheirSettings) {
     EXPECT_EQ(port.rows().size(), 2u);
 }
 
+// A header value with a line break or a zero byte, from a setting or from the
+// definition, would add header lines of its own making: the source asks nothing and
+// its health line says why.
+TEST_F(StructuredSearchTest, AHeaderValueThatWouldBreakItsLineAsksNothing) {
+    server.route("/api/search", served("pansou.json", "application/json"));
+    auto definition = [&](const std::string& value) {
+        return "id: hdr\ntab: share\nname: Hdr\nhosts: {setting: pansou_url}\n"
+               "pages: {address: \"{host}/api/search?kw={keyword}\", once: true}\n"
+               "request:\n  headers: {X-Api-Key: \"" +
+               value +
+               "\"}\n"
+               "records: {json: data.merged_by_type.baidu}\n"
+               "columns:\n  - {column: 1, field: note}\n";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"a CR in a setting", std::string("k\rX-Evil: 1")},
+        {"a LF in a setting", std::string("k\nX-Evil: 1")},
+        {"a CR LF in a setting", std::string("k\r\nX-Evil: 1")},
+        {"a zero byte in a setting", std::string("k\0tail", 6)},
+    };
+    for (const auto& [what, key] : cases) {
+        SettingValues settings;
+        settings.set("pansou_url", "http://" + host());
+        settings.set("torznab_apikey", key);
+        useSettingValues(settings);
+        runDefinition(definition("{setting:torznab_apikey}"));
+        EXPECT_TRUE(server.requests().empty()) << what;
+        EXPECT_EQ(
+            port.health(),
+            (std::vector<std::string>{host() + ": 1 页 / 1 失败: 请求头含有换行或零字节 / 0 行"}))
+            << what;
+    }
+    // Written in the definition itself (YAML's "\r").
+    runDefinition(definition("a\\rX-Evil: 1"));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(
+        port.health(),
+        (std::vector<std::string>{host() + ": 1 页 / 1 失败: 请求头含有换行或零字节 / 0 行"}));
+    // The keyword reaches a header only percent-encoded, so it cannot break the line.
+    port.setKeyword("a\r\nX-Evil: 1");
+    runDefinition(definition("{keyword}"));
+    const std::vector<test::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("X-Api-Key"), "%61%0D%0A%58%2D%45%76%69%6C%3A%20%31");
+    EXPECT_FALSE(requests[0].header("X-Evil"));
+}
+
 }  // namespace
 }  // namespace orvanix
