@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sources/answer_rows.h"
+#include "sources/json_text_repair.h"
 
 namespace orvanix {
 
@@ -109,6 +110,10 @@ std::string lineOf(std::string_view answer, std::size_t position) {
 AnswerRows readJsonAnswer(const StructuredSource& source, std::string_view answer,
                           std::string_view label) {
     AnswerRows read;
+    // The parser refuses a whole answer over one broken character; such characters
+    // become U+FFFD first (a well-formed answer is only scanned, not copied).
+    const std::optional<std::string> repaired = repairedJsonText(answer);
+    if (repaired) answer = *repaired;
     Json root;
     LimitedBuilder builder(root);
     Json::sax_parse(answer.begin(), answer.end(), &builder, nlohmann::detail::input_format_t::json,

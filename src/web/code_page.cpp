@@ -5,6 +5,8 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace orvanix {
@@ -285,6 +287,15 @@ bool isValidUtf8(std::string_view bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     for (std::size_t i = 0; i < size;) {
+        // Eight bytes at a time while they are ASCII: a JSON answer is mostly that,
+        // and every one of them is checked before it is read.
+        while (i + 8 <= size) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, b + i, 8);
+            if ((eight & 0x8080808080808080u) != 0) break;
+            i += 8;
+        }
+        if (i == size) break;
         const unsigned char c = b[i];
         if (c < 0x80) {
             ++i;
