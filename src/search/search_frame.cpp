@@ -14,8 +14,8 @@
 
 namespace orvanix {
 
-std::vector<std::string> SearchEngine::cutRecords(std::string_view page) const {
-    return markerRecords(page, records());
+std::vector<std::string> SearchEngine::cutRecords(std::string_view page, bool* cut) const {
+    return markerRecords(page, records(), cut);
 }
 
 RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request) const {
@@ -30,7 +30,9 @@ AnswerRows SearchEngine::rowsOf(const PageRequest& request, std::string_view bod
         return answer;
     }
     AnswerRows answer;
-    const std::vector<std::string> records = cutRecords(textFromBuffer(body));
+    bool cut = false;
+    const std::vector<std::string> records = cutRecords(textFromBuffer(body), &cut);
+    if (cut && this->records().maxIsDefault) answer.note = recordsCutNote(records.size());
     answer.rows.reserve(records.size());
     for (const std::string& record : records) {
         if (stop.stopRequested()) return {};
@@ -113,8 +115,8 @@ bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     if (!answer.rows.empty()) port.addPage(answer.rows);
     const std::string_view where =
         answeredAt.empty() ? std::string_view(request.address) : answeredAt;
-    tally.health.countPage(where, failure, static_cast<int>(answer.rows.size()),
-                           request.healthName);
+    tally.health.countPage(where, failure, static_cast<int>(answer.rows.size()), request.healthName,
+                           answer.note);
     if (stop.stopRequested()) return false;
     tally.progress.listed();
     return !stop.stopRequested();

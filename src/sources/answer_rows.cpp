@@ -78,6 +78,10 @@ std::vector<std::string> rowFromRecord(const StructuredSource& source, const Rec
     return cells;
 }
 
+std::string recordsCutNote(std::size_t listed) {
+    return "只列出前 " + std::to_string(listed) + " 条";
+}
+
 AnswerRows readAnswer(const StructuredSource& source, std::string_view answer,
                       std::string_view label) {
     // A fetch keeps the first kMaxAnswerBytes of a longer body, so a body of that

@@ -141,7 +141,10 @@ AnswerRows readJsonAnswer(const StructuredSource& source, std::string_view answe
         if (records == nullptr || !records->is_array()) continue;
         found = found || !records->empty();
         for (const Json& record : *records) {
-            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) break;
+            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) {
+                if (source.maxIsDefault) read.note = recordsCutNote(read.rows.size());
+                break;
+            }
             read.rows.push_back(rowFromRecord(source, JsonRecord(record), label));
         }
     }

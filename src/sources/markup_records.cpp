@@ -254,7 +254,10 @@ AnswerRows readMarkupAnswer(const StructuredSource& source, std::string_view ans
         found = found || set.nodeNr > 0;
         if (xml && set.nodeNr > 0) registerNamespaces(context.get(), doc.get(), set.nodeTab[0]);
         for (int i = 0; i < set.nodeNr; ++i) {
-            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) break;
+            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) {
+                if (source.maxIsDefault) read.note = recordsCutNote(read.rows.size());
+                break;
+            }
             record.moveTo(set.nodeTab[i]);
             read.rows.push_back(rowFromRecord(source, record, label));
         }

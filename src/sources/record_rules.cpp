@@ -10,10 +10,12 @@
 
 namespace orvanix {
 
-std::vector<std::string> markerRecords(std::string_view page, const RecordRule& rule) {
-    std::vector<std::string> cut = allTextsBetween(page, rule.left, rule.right, rule.encoding);
-    if (rule.maxRecords > 0 && cut.size() > rule.maxRecords) cut.resize(rule.maxRecords);
-    return cut;
+std::vector<std::string> markerRecords(std::string_view page, const RecordRule& rule, bool* cut) {
+    std::vector<std::string> records = allTextsBetween(page, rule.left, rule.right, rule.encoding);
+    const bool more = rule.maxRecords > 0 && records.size() > rule.maxRecords;
+    if (more) records.resize(rule.maxRecords);
+    if (cut != nullptr) *cut = more;
+    return records;
 }
 
 RowCells markerRow(std::string_view record, const RecordRule& rule, std::string_view label) {

@@ -249,5 +249,60 @@ TEST_F(StructuredSearchTest, AHeaderValueThatWouldBreakItsLineAsksNothing) {
     EXPECT_FALSE(requests[0].header("X-Evil"));
 }
 
+// A user's definition lists at most 5000 records of a page unless its `max:` says
+// otherwise, and the health line says the page was cut; markers that match every
+// tag (`<` and `>`) are the way this happens by mistake. Shipped definitions list
+// every record.
+TEST_F(StructuredSearchTest, AUsersDefinitionListsAtMost5000RecordsOfAPage) {
+    const int records = 5001;
+    std::string tags, json = "{\"list\":[", xml = "<r>", html = "<ul>";
+    for (int i = 0; i < records; ++i) {
+        tags += "<b>";
+        json += std::string(i > 0 ? "," : "") + "{\"n\":" + std::to_string(i) + "}";
+        xml += "<item><t>" + std::to_string(i) + "</t></item>";
+        html += "<li>" + std::to_string(i) + "</li>";
+    }
+    server.route("/tags", test::FixtureResponse::page(tags));
+    server.route("/json", test::FixtureResponse::page(json + "]}", "application/json"));
+    server.route("/xml", test::FixtureResponse::page(xml + "</r>", "application/xml"));
+    server.route("/html", test::FixtureResponse::page(html + "</ul>"));
+    struct Case {
+        const char* path;
+        const char* records;  // the definition's `records:` without `max:`
+        const char* column;
+    };
+    const Case cases[] = {
+        {"tags", "left: \"<\", right: \">\"", "{column: 1, steps: [constant: x]}"},
+        {"json", "json: list", "{column: 1, field: n}"},
+        {"xml", "xml: item", "{column: 1, field: t}"},
+        {"html", "xpath: //li", "{column: 1, field: \"normalize-space(.)\"}"},
+    };
+    for (const Case& c : cases) {
+        for (const char* max : {"", ", max: 6000"}) {
+            runDefinition("id: many\ntab: magnet\nname: Many\nhosts: {mirrors: [\"" + host() +
+                          "\"]}\npages: {address: \"http://{host}/" + c.path +
+                          "\", once: true}\nrecords: {" + c.records + max + "}\ncolumns: [" +
+                          c.column + "]\n");
+            const bool cut = *max == '\0';
+            EXPECT_EQ(port.rows().size(), cut ? 5000u : 5001u) << c.path << max;
+            EXPECT_EQ(
+                port.health(),
+                (std::vector<std::string>{
+                    host() + (cut ? ": 1 页 / 5000 行（只列出前 5000 条）" : ": 1 页 / 5001 行")}))
+                << c.path << max;
+        }
+    }
+    std::string feed = "<rss><channel>";
+    for (int i = 0; i < records; ++i)
+        feed += "<item><title>t" + std::to_string(i) +
+                "</title><link>magnet:?xt=" + std::to_string(i) + "</link></item>";
+    server.route("/torznab/api",
+                 test::FixtureResponse::page(feed + "</channel></rss>", "application/xml"));
+    port.setCount("20");
+    run(catalogSource("torznab"));
+    EXPECT_EQ(port.rows().size(), 5001u);
+    EXPECT_EQ(port.health(), (std::vector<std::string>{host() + ": 1 页 / 5001 行"}));
+}
+
 }  // namespace
 }  // namespace orvanix
