@@ -126,7 +126,8 @@ std::optional<std::string> repairedJsonText(std::string_view text) {
             // Any other escape, copied whole so that an escaped backslash is not
             // taken for the start of the next one (a byte beyond ASCII after it is
             // looked at on its own).
-            const bool ascii = at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0x80;
+            const bool ascii =
+                at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0x80;
             repaired.append(text.substr(at, ascii ? 2 : 1));
             at += ascii ? 2 : 1;
         }

@@ -36,8 +36,14 @@ TEST(JsonRepair, ABrokenCharacterBecomesAReplacementAndTheRestLists) {
         const char* read;  // UTF-8
     };
     const Case cases[] = {
-        {"0xFF", "a\xFF" "b", "a\uFFFDb"},
-        {"a cut sequence", "a\xE4\xB8" "b", "a\uFFFDb"},
+        {"0xFF",
+         "a\xFF"
+         "b",
+         "a\uFFFDb"},
+        {"a cut sequence",
+         "a\xE4\xB8"
+         "b",
+         "a\uFFFDb"},
         {"a cut sequence at the quote", "\xE4\xB8", "\uFFFD"},
         {"an overlong form", "\xC0\x80", "\uFFFD\uFFFD"},
         {"a surrogate in UTF-8", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
@@ -56,8 +62,7 @@ TEST(JsonRepair, ABrokenCharacterBecomesAReplacementAndTheRestLists) {
         {"escapes", "\\\"\\n\\t\\/\\u4e2d", "\"\n\t/中"},
     };
     for (const Case& c : cases) {
-        const std::string answer =
-            "{\"list\":[{\"name\":\"" + c.name + "\"},{\"name\":\"next\"}]}";
+        const std::string answer = "{\"list\":[{\"name\":\"" + c.name + "\"},{\"name\":\"next\"}]}";
         EXPECT_EQ(names(answer), (std::vector<std::string>{c.read, "next"})) << c.what;
     }
 }
