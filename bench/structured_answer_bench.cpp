@@ -9,6 +9,7 @@
 
 #include "base/heap_tuning.h"
 #include "sources/answer_rows.h"
+#include "sources/json_text_repair.h"
 #include "sources/source_catalog.h"
 
 namespace {
@@ -119,6 +120,15 @@ void pansou10000(benchmark::State& state) {
     readShipped(state, "pansou", answer);
 }
 BENCHMARK(pansou10000)->Unit(benchmark::kMillisecond);
+
+// What reading a well-formed answer pays for the repair of broken characters: the
+// scan that finds there is nothing to repair.
+void pansou10000RepairScan(benchmark::State& state) {
+    static const std::string answer = pansouAnswer(10000);
+    for (auto _ : state) benchmark::DoNotOptimize(repairedJsonText(answer));
+    state.counters["MB"] = static_cast<double>(answer.size()) / 1e6;
+}
+BENCHMARK(pansou10000RepairScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string decoded = orvanix::percentDecoding(input);
     if (decoded.find('\0') != std::string::npos) std::abort();
+    // Escapes read with the page's own bytes around them, in either encoding.
+    for (const auto page : {orvanix::TextEncoding::gb18030, orvanix::TextEncoding::utf8}) {
+        if (orvanix::percentDecodingPageBytes(input, page).find('\0') != std::string::npos)
+            std::abort();
+    }
 
     // Encoding gives three bytes per byte, and decoding the GBK form's UTF-8 encoding
     // gives back the GBK text (a text ends at its first zero byte).

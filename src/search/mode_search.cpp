@@ -125,10 +125,13 @@ AnswerRows ModeSearch::rowsOf(const PageRequest& request, std::string_view body,
     if (source.structured) {
         answer = readAnswer(*source.structured, body, request.label);
     } else {
-        for (const std::string& record : markerRecords(textFromBuffer(body), source.records)) {
+        bool cut = false;
+        for (const std::string& record :
+             markerRecords(textFromBuffer(body), source.records, &cut)) {
             if (stop.stopRequested()) return {};
             answer.rows.push_back(markerRow(record, source.records, request.label));
         }
+        if (cut && source.records.maxIsDefault) answer.note = recordsCutNote(answer.rows.size());
     }
     if (stop.stopRequested()) return {};
     if (all_ && sourceColumn_ >= 0) {

@@ -14,8 +14,8 @@
 
 namespace orvanix {
 
-std::vector<std::string> SearchEngine::cutRecords(std::string_view page) const {
-    return markerRecords(page, records());
+std::vector<std::string> SearchEngine::cutRecords(std::string_view page, bool* cut) const {
+    return markerRecords(page, records(), cut);
 }
 
 RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request) const {
@@ -30,7 +30,9 @@ AnswerRows SearchEngine::rowsOf(const PageRequest& request, std::string_view bod
         return answer;
     }
     AnswerRows answer;
-    const std::vector<std::string> records = cutRecords(textFromBuffer(body));
+    bool cut = false;
+    const std::vector<std::string> records = cutRecords(textFromBuffer(body), &cut);
+    if (cut && this->records().maxIsDefault) answer.note = recordsCutNote(records.size());
     answer.rows.reserve(records.size());
     for (const std::string& record : records) {
         if (stop.stopRequested()) return {};
@@ -53,6 +55,10 @@ std::string fetchPageBody(FetchRoute route, std::string_view address, const Stop
 std::string fetchPageBody(FetchRoute route, std::string_view address, const RequestExtras& extras,
                           const StopToken& stop, std::string& failure) {
     if (extras.empty()) return fetchPageBody(route, address, stop, failure);
+    if (!extras.refusal.empty()) {
+        failure = extras.refusal;
+        return {};
+    }
     std::string headers = extras.headers;
     return httpRequestRoutine(address,
                               {.method = extras.post ? 1 : 0,
@@ -109,8 +115,8 @@ bool listBody(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     if (!answer.rows.empty()) port.addPage(answer.rows);
     const std::string_view where =
         answeredAt.empty() ? std::string_view(request.address) : answeredAt;
-    tally.health.countPage(where, failure, static_cast<int>(answer.rows.size()),
-                           request.healthName);
+    tally.health.countPage(where, failure, static_cast<int>(answer.rows.size()), request.healthName,
+                           answer.note);
     if (stop.stopRequested()) return false;
     tally.progress.listed();
     return !stop.stopRequested();
@@ -203,6 +209,10 @@ bool listPagesAtOnce(SearchEngine& engine, SearchPort& port, const StopToken& st
     for (std::size_t page = 0; page < requests.size(); ++page) {
         const PageRequest& request = requests[page];
         const FetchRoute route = request.route.value_or(engine.fetchRoute());
+        if (!request.extras.refusal.empty()) {
+            arrived[page] = Arrived{{}, request.extras.refusal, {}};
+            continue;
+        }
         prepared.push_back(
             !request.extras.empty() ? preparePageTextRequest(request.address, request.extras)
             : route == FetchRoute::pageTextRequest ? preparePageTextRequest(request.address)

@@ -52,8 +52,9 @@ public:
     // Milliseconds to wait before each page after the first, for sites that turn
     // away clients asking too fast (one page after another only).
     virtual int delayMs() const { return 0; }
-    // Cuts a page into records; by default `all texts between` of records().
-    virtual std::vector<std::string> cutRecords(std::string_view page) const;
+    // Cuts a page into records; by default `all texts between` of records(), with
+    // `cut` (when given) telling whether its maximum left records out.
+    virtual std::vector<std::string> cutRecords(std::string_view page, bool* cut = nullptr) const;
     // The cells of one record; by default filled by the field rules of records().
     virtual RowCells rowOf(std::string_view record, const PageRequest& request) const;
     // When the pages are data (JSON, XML) or read by XPath: how they become rows,

@@ -20,17 +20,19 @@ std::string hostOf(std::string_view address) {
 }  // namespace
 
 void SourceHealth::countPage(std::string_view address, std::string_view failure, int rows,
-                             std::string_view name) {
+                             std::string_view name, std::string_view note) {
     const std::string host =
         name.empty() ? hostOf(address) : std::string(name) + "（" + hostOf(address) + "）";
     auto found = std::find_if(sources_.begin(), sources_.end(),
                               [&](const Source& source) { return source.host == host; });
-    if (found == sources_.end()) found = sources_.insert(sources_.end(), Source{host, 0, 0, {}, 0});
+    if (found == sources_.end())
+        found = sources_.insert(sources_.end(), Source{host, 0, 0, {}, 0, {}});
     ++found->pages;
     found->rows += rows;
     if (!failure.empty()) {
         if (found->failed++ == 0) found->firstFailure = std::string(failure);
     }
+    if (!note.empty() && found->firstNote.empty()) found->firstNote = std::string(note);
 }
 
 std::vector<std::string> SourceHealth::lines() const {
@@ -41,6 +43,7 @@ std::vector<std::string> SourceHealth::lines() const {
             line += " / " + std::to_string(source.failed) + " 失败: " + source.firstFailure;
         }
         line += " / " + std::to_string(source.rows) + " 行";
+        if (!source.firstNote.empty()) line += "（" + source.firstNote + "）";
         lines.push_back(utf8ToGbk(hideSecrets(line)));
     }
     return lines;

@@ -18,13 +18,15 @@ public:
         int failed = 0;
         std::string firstFailure;  // UTF-8
         int rows = 0;
+        std::string firstNote;  // UTF-8: what a page that did not fail still tells
     };
 
     // One page asked for at `address`: why it failed (empty: it did not) and the
     // rows it listed. With `name` (a source's name) the line reads "name（host）",
-    // so that sources sharing a host keep lines of their own.
+    // so that sources sharing a host keep lines of their own. A `note` (a page
+    // cut short) follows the row count, "（只列出前 5000 条）".
     void countPage(std::string_view address, std::string_view failure, int rows,
-                   std::string_view name = {});
+                   std::string_view name = {}, std::string_view note = {});
 
     // One line per host, in the order they were first asked (GBK), for example
     // "magnet-bt.example: 3 页 / 2 失败: 无法解析主机 magnet-bt.example / 0 行".

@@ -81,11 +81,17 @@ std::vector<std::string> rowFromRecord(const StructuredSource& source, const Rec
     return cells;
 }
 
+std::string recordsCutNote(std::size_t listed) {
+    return "只列出前 " + std::to_string(listed) + " 条";
+}
+
 AnswerRows readAnswer(const StructuredSource& source, std::string_view answer,
                       std::string_view label) {
-    if (answer.size() > kMaxAnswerBytes) {
+    // A fetch keeps the first kMaxAnswerBytes of a longer body, so a body of that
+    // size is one that was cut: read, it would only fail as broken text.
+    if (answer.size() >= kMaxAnswerBytes) {
         AnswerRows refused;
-        refused.failure = "回答过大";
+        refused.failure = "回答超过 64 MiB";
         return refused;
     }
     return source.kind == AnswerKind::json ? readJsonAnswer(source, answer, label)

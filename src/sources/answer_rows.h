@@ -9,8 +9,15 @@
 
 namespace orvanix {
 
-// An answer larger than this is not read.
+// An answer this large or larger is not read (the fetch cuts a body at this size).
 inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024 * 1024;
+// The records a user's definition lists from one page when its `records:` has no
+// `max:`: a pair of markers that matches everywhere (`<` and `>`) would otherwise
+// list hundreds of thousands of rows from one page.
+inline constexpr int kDefaultMaxRecords = 5000;
+// What the health line says of a page cut at that limit (UTF-8).
+std::string recordsCutNote(std::size_t listed);
+
 // JSON nested deeper than this is refused (no answer a search reads comes close).
 inline constexpr int kMaxJsonDepth = 256;
 

@@ -13,7 +13,8 @@ std::string DefinitionProblem::text() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason;
 }
 
-LoadedDefinition loadDefinition(std::string_view text, std::string_view file) {
+LoadedDefinition loadDefinition(std::string_view text, std::string_view file,
+                                DefinitionOrigin origin) {
     LoadedDefinition loaded;
     if (text.size() > kMaxDefinitionBytes) {
         loaded.problem = DefinitionProblem{std::string(file), 1, 1, "larger than 1 MiB"};
@@ -28,7 +29,7 @@ LoadedDefinition loadDefinition(std::string_view text, std::string_view file) {
                                            error.mark.column + 1, error.msg};
         return loaded;
     }
-    DefinitionReader reader{std::string(file)};
+    DefinitionReader reader{std::string(file), origin == DefinitionOrigin::shipped};
     try {
         loaded.definition = reader.read(root);
     } catch (const YAML::Exception& error) {

@@ -29,9 +29,14 @@ struct LoadedDefinition {
     std::optional<DefinitionProblem> problem;
 };
 
+// Where a definition comes from: a user's definition without `records: max:` lists
+// at most kDefaultMaxRecords records of a page; a shipped one, all of them.
+enum class DefinitionOrigin { user, shipped };
+
 // Reads one definition from its text (YAML), treating it as untrusted: the first
 // thing wrong is reported and nothing is made. `file` is the name messages give.
-LoadedDefinition loadDefinition(std::string_view text, std::string_view file);
+LoadedDefinition loadDefinition(std::string_view text, std::string_view file,
+                                DefinitionOrigin origin = DefinitionOrigin::user);
 
 // The same from a file, which must be readable and at most kMaxDefinitionBytes.
 LoadedDefinition loadDefinitionFile(const std::string& path);

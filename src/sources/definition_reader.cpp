@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "sources/answer_rows.h"
 #include "web/code_page.h"
 #include "web/endpoints.h"
 
@@ -336,9 +337,16 @@ bool DefinitionReader::readRecords(const YAML::Node& root, SourceDefinition& sou
         if (!bytes) return false;
         (std::string_view(key) == "left" ? source.recordLeft : source.recordRight) = *bytes;
     }
-    const std::optional<int> max = number(records, "max", 0, 100000, 0);
+    return readMaxRecords(records, source);
+}
+
+bool DefinitionReader::readMaxRecords(const YAML::Node& records, SourceDefinition& source) {
+    const bool written = static_cast<bool>(records["max"]);
+    const std::optional<int> max =
+        number(records, "max", 0, 100000, shipped_ ? 0 : kDefaultMaxRecords);
     if (!max) return false;
     source.maxRecords = *max;
+    source.maxIsDefault = !written && !shipped_;
     return true;
 }
 

@@ -16,7 +16,7 @@ namespace orvanix {
 // problem it meets (later ones would only follow from it).
 class DefinitionReader {
 public:
-    explicit DefinitionReader(std::string file) : file_(std::move(file)) {}
+    DefinitionReader(std::string file, bool shipped) : file_(std::move(file)), shipped_(shipped) {}
 
     std::shared_ptr<SourceDefinition> read(const YAML::Node& root);
 
@@ -46,6 +46,9 @@ private:
 
     // Records from JSON, XML or HTML (structured_definition.cpp).
     bool readStructuredRecords(const YAML::Node& records, SourceDefinition& source);
+    // `records: max:`, or the limit a definition has without it; sets
+    // source.maxRecords and source.maxIsDefault.
+    bool readMaxRecords(const YAML::Node& records, SourceDefinition& source);
     bool readStructuredColumns(const YAML::Node& columns, SourceDefinition& source);
     bool readRequest(const YAML::Node& root, SourceDefinition& source);
     std::optional<FieldPath> fieldPath(const YAML::Node& node, AnswerKind kind);
@@ -54,6 +57,7 @@ private:
     YAML::Mark markAt(const YAML::Node& node, std::size_t offset) const;
 
     std::string file_;
+    bool shipped_ = false;
     std::optional<DefinitionProblem> problem_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sources/answer_rows.h"
+#include "sources/json_text_repair.h"
 
 namespace orvanix {
 
@@ -109,6 +110,10 @@ std::string lineOf(std::string_view answer, std::size_t position) {
 AnswerRows readJsonAnswer(const StructuredSource& source, std::string_view answer,
                           std::string_view label) {
     AnswerRows read;
+    // The parser refuses a whole answer over one broken character; such characters
+    // become U+FFFD first (a well-formed answer is only scanned, not copied).
+    const std::optional<std::string> repaired = repairedJsonText(answer);
+    if (repaired) answer = *repaired;
     Json root;
     LimitedBuilder builder(root);
     Json::sax_parse(answer.begin(), answer.end(), &builder, nlohmann::detail::input_format_t::json,
@@ -136,7 +141,10 @@ AnswerRows readJsonAnswer(const StructuredSource& source, std::string_view answe
         if (records == nullptr || !records->is_array()) continue;
         found = found || !records->empty();
         for (const Json& record : *records) {
-            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) break;
+            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) {
+                if (source.maxIsDefault) read.note = recordsCutNote(read.rows.size());
+                break;
+            }
             read.rows.push_back(rowFromRecord(source, JsonRecord(record), label));
         }
     }

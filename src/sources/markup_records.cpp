@@ -16,6 +16,7 @@
 #include "sources/xml_simple_path.h"
 #include "sources/xml_stream_plan.h"
 #include "sources/xpath_check.h"
+#include "web/code_page.h"
 
 namespace orvanix {
 
@@ -151,10 +152,15 @@ Doc parsedXml(std::string_view answer, std::string& failure) {
 }
 
 Doc parsedHtml(std::string_view answer, bool utf8) {
-    return Doc(htmlReadMemory(answer.data(), static_cast<int>(answer.size()), nullptr,
-                              utf8 ? "UTF-8" : "GB18030",
+    // A GBK page is read as browsers read it (the library's own GB18030 differs,
+    // A2 E3 for one), and handed over as UTF-8.
+    const std::string converted =
+        utf8 ? std::string() : pageBytesToUtf8(answer, TextEncoding::gb18030);
+    const std::string_view text = utf8 ? answer : std::string_view(converted);
+    return Doc(htmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                               HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
-                                  HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT));
+                                  HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT |
+                                  HTML_PARSE_IGNORE_ENC));
 }
 
 // What a compile error code of the XPath library means, in the definition's terms.
@@ -254,7 +260,10 @@ AnswerRows readMarkupAnswer(const StructuredSource& source, std::string_view ans
         found = found || set.nodeNr > 0;
         if (xml && set.nodeNr > 0) registerNamespaces(context.get(), doc.get(), set.nodeTab[0]);
         for (int i = 0; i < set.nodeNr; ++i) {
-            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) break;
+            if (source.maxRecords > 0 && read.rows.size() >= source.maxRecords) {
+                if (source.maxIsDefault) read.note = recordsCutNote(read.rows.size());
+                break;
+            }
             record.moveTo(set.nodeTab[i]);
             read.rows.push_back(rowFromRecord(source, record, label));
         }

@@ -10,10 +10,28 @@
 
 namespace orvanix {
 
-std::vector<std::string> markerRecords(std::string_view page, const RecordRule& rule) {
-    std::vector<std::string> cut = allTextsBetween(page, rule.left, rule.right, rule.encoding);
-    if (rule.maxRecords > 0 && cut.size() > rule.maxRecords) cut.resize(rule.maxRecords);
-    return cut;
+namespace {
+
+// Where a field's first percent_decode step is, when it must see the cut's own
+// bytes: on a GBK page, raw UTF-8 around the escapes (an address written out as the
+// browser shows it) is UTF-8 together with them, which reading the cut as GBK first
+// would have turned into other characters.
+std::optional<std::size_t> rawPercentDecodeStep(const FieldRule& field, TextEncoding page) {
+    if (page != TextEncoding::gb18030 || field.finish != nullptr) return std::nullopt;
+    for (std::size_t i = 0; i < field.steps.size(); ++i) {
+        if (field.steps[i].kind == StepKind::percentDecode) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> markerRecords(std::string_view page, const RecordRule& rule, bool* cut) {
+    std::vector<std::string> records = allTextsBetween(page, rule.left, rule.right, rule.encoding);
+    const bool more = rule.maxRecords > 0 && records.size() > rule.maxRecords;
+    if (more) records.resize(rule.maxRecords);
+    if (cut != nullptr) *cut = more;
+    return records;
 }
 
 RowCells markerRow(std::string_view record, const RecordRule& rule, std::string_view label) {
@@ -50,7 +68,18 @@ RowCells markerRow(std::string_view record, const RecordRule& rule, std::string_
         if (field.from == CutFrom::escapeDecoded) {
             cell = textBetween(source, field.left, field.right);
         } else {
-            cell = pageBytesToText(textBetween(source, field.left, field.right, page), page);
+            std::string cut = textBetween(source, field.left, field.right, page);
+            if (const auto decodeAt = rawPercentDecodeStep(field, page)) {
+                // The steps before it run on the page's bytes, which a GBK page
+                // shares with the program's text, so that the escapes are decoded
+                // with the raw bytes around them.
+                const std::span<const CellStep> steps = field.steps;
+                cut = applySteps(std::move(cut), steps.first(*decodeAt), cells, page);
+                cell = percentDecodingPageBytes(cut, page);
+                cell = applySteps(std::move(cell), steps.subspan(*decodeAt + 1), cells, page);
+                continue;
+            }
+            cell = pageBytesToText(cut, page);
         }
         if (field.finish) cell = field.finish(std::move(cell));
         if (!field.steps.empty()) cell = applySteps(std::move(cell), field.steps, cells, page);

@@ -48,6 +48,9 @@ struct RecordRule {
     std::span<const FieldRule> fields;
     // At most this many records of a page are listed; 0: all of them.
     std::size_t maxRecords = 0;
+    // Whether maxRecords is the limit a user's definition has without `max:`, so
+    // that a page it cuts short is mentioned in the health line.
+    bool maxIsDefault = false;
     // What the page is written in: how it is walked while cutting, and how a cut
     // becomes the program's text.
     TextEncoding encoding = TextEncoding::gb18030;
@@ -59,8 +62,10 @@ enum class FetchRoute {
     pageTextRequest,  // the HTTP/1.1 request routine with the process-wide cookie store
 };
 
-// The records of a page: `all texts between` the rule's markers, at most its maximum.
-std::vector<std::string> markerRecords(std::string_view page, const RecordRule& rule);
+// The records of a page: `all texts between` the rule's markers, at most its maximum;
+// `cut`, when given, tells whether the page held more.
+std::vector<std::string> markerRecords(std::string_view page, const RecordRule& rule,
+                                       bool* cut = nullptr);
 
 // One record's cells by the rule's fields, in the order of the fields; the row has
 // as many cells as the highest column named needs. `label` is the page's label (the

@@ -32,7 +32,8 @@ std::vector<std::string> yamlFilesIn(const std::string& folder) {
 SourceCatalog SourceCatalog::read(std::span<const std::string> folders) {
     SourceCatalog catalog;
     for (const ShippedFile& file : shippedSourceFiles()) {
-        LoadedDefinition loaded = loadDefinition(file.text, "built-in:" + std::string(file.name));
+        LoadedDefinition loaded = loadDefinition(file.text, "built-in:" + std::string(file.name),
+                                                 DefinitionOrigin::shipped);
         if (!loaded.definition) {
             catalog.problems_.push_back(loaded.problem->text());
             continue;

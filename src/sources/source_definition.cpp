@@ -41,8 +41,9 @@ void SourceDefinition::finish() {
         rule.steps = column.steps;
         fields.push_back(rule);
     }
-    records = RecordRule{recordLeft, recordRight, fields, static_cast<std::size_t>(maxRecords),
-                         pageIsUtf8 ? TextEncoding::utf8 : TextEncoding::gb18030};
+    records = RecordRule{recordLeft,   recordRight,
+                         fields,       static_cast<std::size_t>(maxRecords),
+                         maxIsDefault, pageIsUtf8 ? TextEncoding::utf8 : TextEncoding::gb18030};
 }
 
 std::string SourceDefinition::encodedKeyword(std::string_view text) const {

@@ -72,6 +72,7 @@ struct SourceDefinition {
     bool pageIsUtf8 = false;  // the page's encoding, which record markers are written in
     std::string recordLeft, recordRight;
     int maxRecords = 0;
+    bool maxIsDefault = false;  // no `max:` in a user's definition
     std::vector<ColumnDefinition> columns;
     // Records from JSON, XML or HTML by path instead of markers.
     std::optional<StructuredSource> structured;

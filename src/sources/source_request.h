@@ -16,13 +16,16 @@ struct SourceRequest {
     PageTemplate body;
 
     bool empty() const { return !post && headers.empty(); }
-    // The headers and body with this page's values.
+    // The headers and body with this page's values; refused when a value (from a
+    // setting, the keyword or the definition itself) would break its header line.
     RequestExtras expanded(const TemplateValues& values) const {
         RequestExtras extras;
         extras.post = post;
         for (const auto& [name, value] : headers) {
+            const std::string text = expandTemplate(value, values);
+            if (breaksHeaderLine(text)) extras.refusal = kHeaderBreakRefusal;
             if (!extras.headers.empty()) extras.headers += "\r\n";
-            extras.headers += name + ": " + expandTemplate(value, values);
+            extras.headers += name + ": " + text;
         }
         if (post) extras.body = expandTemplate(body, values);
         return extras;

@@ -198,10 +198,9 @@ bool DefinitionReader::readStructuredRecords(const YAML::Node& records, SourceDe
                                               : structured.refusal.message) = std::move(*path);
         }
     }
-    const std::optional<int> max = number(records, "max", 0, 100000, 0);
-    if (!max) return false;
-    structured.maxRecords = static_cast<std::size_t>(*max);
-    source.maxRecords = *max;
+    if (!readMaxRecords(records, source)) return false;
+    structured.maxRecords = static_cast<std::size_t>(source.maxRecords);
+    structured.maxIsDefault = source.maxIsDefault;
     structured.htmlIsUtf8 = source.pageIsUtf8;
     source.structured = std::move(structured);
     return true;

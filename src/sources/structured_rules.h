@@ -79,6 +79,7 @@ struct StructuredSource {
     std::vector<FieldPath> records;  // each in turn
     bool htmlIsUtf8 = true;          // an HTML page's encoding
     std::size_t maxRecords = 0;
+    bool maxIsDefault = false;  // a user's definition without `max:` (see RecordRule)
     RefusalRule refusal;
     std::vector<StructuredColumn> columns;
     // An XML answer's records and fields as a streaming parser follows them, when
@@ -92,6 +93,7 @@ struct AnswerRows {
     std::vector<std::vector<std::string>> rows;  // cells in the program's text
     std::string failure;                         // UTF-8; empty: none
     std::string emptyPath;  // the record path that found nothing, when none found any
+    std::string note;       // UTF-8: what the health line adds, as a page cut short
 };
 
 }  // namespace orvanix

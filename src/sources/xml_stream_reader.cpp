@@ -114,6 +114,7 @@ private:
     std::vector<char> alongRecords_;  // per depth: the record path matched down to it
     int recordDepth_ = 0;             // of the open record; 0: none open
     std::size_t recordsFound_ = 0;
+    bool cut_ = false;  // a record came after the last one listed
     XmlFieldMatcher refusal_;
     XmlFieldMatcher fields_;
     StreamedRecord record_;
@@ -187,7 +188,10 @@ void StreamReader::start(const XmlStartTag& tag, int namespaceCount, const xmlCh
         alongRecords_[level - 1] && stepMatches(records_.steps[level - 1], tag, scratch_);
     if (!alongRecords_[level] || level != records_.steps.size()) return;
     ++recordsFound_;
-    if (source_.maxRecords > 0 && rows_.size() >= source_.maxRecords) return;
+    if (source_.maxRecords > 0 && rows_.size() >= source_.maxRecords) {
+        cut_ = true;
+        return;
+    }
     if (bindFields) {
         // Fields are read with the namespaces in scope at the first record.
         std::vector<XmlBoundPath> paths;
@@ -249,6 +253,7 @@ AnswerRows StreamReader::finish() {
         }
     }
     read.rows = std::move(rows_);
+    if (cut_ && source_.maxIsDefault) read.note = recordsCutNote(read.rows.size());
     if (recordsFound_ == 0) read.emptyPath = source_.records.front().text;
     return read;
 }

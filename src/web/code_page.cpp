@@ -5,7 +5,11 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+
+#include "web/page_gb18030.h"
 
 namespace orvanix {
 
@@ -285,6 +289,15 @@ bool isValidUtf8(std::string_view bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     for (std::size_t i = 0; i < size;) {
+        // Eight bytes at a time while they are ASCII: a JSON answer is mostly that,
+        // and every one of them is checked before it is read.
+        while (i + 8 <= size) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, b + i, 8);
+            if ((eight & 0x8080808080808080u) != 0) break;
+            i += 8;
+        }
+        if (i == size) break;
         const unsigned char c = b[i];
         if (c < 0x80) {
             ++i;
@@ -317,8 +330,25 @@ bool isValidUtf8(std::string_view bytes) {
 std::string pageBytesToText(std::string_view bytes, TextEncoding encoding) {
     if (isAscii(bytes)) return std::string(bytes);
     if (encoding == TextEncoding::utf8) return utf8ToGbk(bytes);
-    // Read and written again, so that every byte the page got wrong becomes U+FFFD.
-    return utf16ToGbk(gbkToUtf16(bytes));
+    // Read as browsers read it, and written in the program's text; every byte the
+    // page got wrong is U+FFFD by then.
+    return utf16ToGbk(gb18030PageToUtf16(upToZero(bytes)));
+}
+
+std::string pageBytesToUtf8(std::string_view bytes, TextEncoding encoding) {
+    if (isAscii(bytes)) return std::string(bytes);
+    // Piece by piece between zero bytes, which the conversions stop at.
+    std::string result;
+    result.reserve(bytes.size() + bytes.size() / 2);
+    for (std::size_t from = 0; from <= bytes.size();) {
+        const std::size_t zero = std::min(bytes.find('\0', from), bytes.size());
+        const std::string_view piece = bytes.substr(from, zero - from);
+        result += encoding == TextEncoding::utf8 ? utf16ToUtf8(utf8ToUtf16(piece))
+                                                 : utf16ToUtf8(gb18030PageToUtf16(piece));
+        if (zero < bytes.size()) result.push_back('\0');
+        from = zero + 1;
+    }
+    return result;
 }
 
 }  // namespace orvanix

@@ -38,7 +38,11 @@ std::u16string utf8ToUtf16(std::string_view utf8);
 bool isValidUtf8(std::string_view bytes);
 
 // Bytes of a page in its declared encoding to the program's text: UTF-8 is
-// converted, GB18030 (GBK) is checked; what is not valid becomes U+FFFD.
+// converted, GB18030 (GBK) is read as browsers read it (page_gb18030.h); what is
+// not valid becomes U+FFFD.
 std::string pageBytesToText(std::string_view bytes, TextEncoding encoding);
+
+// The same bytes as UTF-8, for a parser that reads UTF-8 (zero bytes stay).
+std::string pageBytesToUtf8(std::string_view bytes, TextEncoding encoding);
 
 }  // namespace orvanix

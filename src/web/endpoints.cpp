@@ -10,6 +10,7 @@
 #include "base/file_locations.h"
 #include "web/ascii.h"
 #include "web/ini_section.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
 
@@ -42,6 +43,19 @@ constexpr std::array<EndpointEntry, endpointCount> endpoint_table{{
 bool isHostCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '-' || c == '_';
+}
+
+// What the warning says about a line of [endpoints] that is not used. A host is no
+// secret and is shown; the value of an unknown key may be one (an API key written in
+// the wrong section) and is not.
+std::string whyIgnored(std::string_view line, bool hasEquals, std::string_view key,
+                       std::optional<Endpoint> endpoint) {
+    if (endpoint || !hasEquals) return std::string(line);
+    const bool setting =
+        std::any_of(std::begin(kShippedSettingNames), std::end(kShippedSettingNames),
+                    [&](std::string_view name) { return equalsIgnoringCase(name, key); });
+    if (setting) return std::string(key) + " 应写在 [settings] 中";
+    return "未知的键 " + std::string(key);
 }
 
 }  // namespace
@@ -115,17 +129,20 @@ Endpoints Endpoints::fromIniText(std::string_view text, Warnings* warnings, std:
 void Endpoints::applyIniText(std::string_view text, Warnings* warnings, std::string_view file) {
     forEachSectionLine(text, "endpoints", [&](int number, std::string_view line) {
         const auto equals = line.find('=');
-        const auto endpoint = equals == std::string_view::npos
-                                  ? std::nullopt
-                                  : endpointFromKey(trimmedLine(line.substr(0, equals)));
+        const std::string_view key = equals == std::string_view::npos
+                                         ? std::string_view()
+                                         : trimmedLine(line.substr(0, equals));
+        const auto endpoint =
+            equals == std::string_view::npos ? std::nullopt : endpointFromKey(key);
         const std::string_view value = equals == std::string_view::npos
                                            ? std::string_view()
                                            : trimmedLine(line.substr(equals + 1));
         if (endpoint && isValidEndpointValue(value)) {
             setHost(*endpoint, std::string(value));
         } else if (warnings) {
-            warnings->push_back(std::string(file) + " line " + std::to_string(number) +
-                                " ignored: " + std::string(line));
+            warnings->push_back(std::string(file) + " 第 " + std::to_string(number) +
+                                " 行被忽略：" +
+                                whyIgnored(line, equals != std::string_view::npos, key, endpoint));
         }
     });
 }

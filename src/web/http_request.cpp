@@ -36,6 +36,8 @@ bool fillHeaderList(CurlHeaderList& list, std::string_view text) {
         std::string line(text.substr(start, end - start));
         start = end + 2;
         if (line.empty()) continue;
+        // A lone CR or LF, or a zero byte, would make or cut a line of its own.
+        if (breaksHeaderLine(line)) return false;
         const auto colon = line.find(':');
         if (colon != std::string::npos &&
             line.find_first_not_of(" \t", colon + 1) == std::string::npos) {

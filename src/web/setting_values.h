@@ -9,6 +9,12 @@
 
 namespace orvanix {
 
+// The [settings] names the shipped definitions use ({setting:NAME} or `hosts:
+// setting:`), so that one written under [endpoints] by mistake is pointed to its
+// section without its value being shown. A test keeps it in step with the files.
+inline constexpr std::string_view kShippedSettingNames[] = {"torznab_url", "torznab_apikey",
+                                                            "pansou_url"};
+
 // Values a user keeps out of the definition files (an indexer's address, an API
 // key): the [settings] section of the endpoints files, "name = value" a line. Names
 // match ignoring ASCII case; a later file's value wins.

@@ -92,4 +92,54 @@ std::string percentDecodingInText(std::string_view text, TextEncoding page) {
     return result;
 }
 
+std::string percentDecodingPageBytes(std::string_view bytes, TextEncoding page) {
+    std::string decoded;
+    std::string fromEscape;  // per decoded byte: 1 when an escape gave it
+    decoded.reserve(bytes.size());
+    fromEscape.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] != '%') {
+            decoded.push_back(bytes[i++]);
+            fromEscape.push_back(0);
+            continue;
+        }
+        const std::size_t before = decoded.size();
+        i = decodeEscape(bytes, i, decoded);
+        fromEscape.resize(decoded.size(), static_cast<char>(before == decoded.size() ? 0 : 1));
+    }
+    // Only an escaped byte beyond ASCII tells how the text was written: raw bytes
+    // alone, or with escapes of ASCII (%20), keep the page's encoding, so that a
+    // short GBK title that happens to be UTF-8 as well stays GBK.
+    bool escapedHigh = false;
+    for (std::size_t i = 0; i < decoded.size() && !escapedHigh; ++i)
+        escapedHigh = fromEscape[i] != 0 && static_cast<unsigned char>(decoded[i]) >= 0x80;
+    if (!escapedHigh) return pageBytesToText(decoded, page);
+    if (isValidUtf8(decoded)) return utf8ToGbk(decoded);
+    std::string result;
+    result.reserve(decoded.size());
+    const std::string_view all(decoded);
+    std::size_t pageFrom = 0;  // the bytes from here on are read in the page's encoding
+    for (std::size_t at = 0; at < all.size();) {
+        if (static_cast<unsigned char>(all[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        bool escaped = false;
+        while (end < all.size() && static_cast<unsigned char>(all[end]) >= 0x80) {
+            escaped = escaped || fromEscape[end] != 0;
+            ++end;
+        }
+        const std::string_view stretch = all.substr(at, end - at);
+        if (escaped && isValidUtf8(stretch)) {
+            result += pageBytesToText(all.substr(pageFrom, at - pageFrom), page);
+            result += utf8ToGbk(stretch);
+            pageFrom = end;
+        }
+        at = end;
+    }
+    result += pageBytesToText(all.substr(pageFrom), page);
+    return result;
+}
+
 }  // namespace orvanix

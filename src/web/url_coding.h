@@ -28,4 +28,12 @@ std::string percentDecodedBytes(std::string_view text);
 // not UTF-8, for bytes in the page's encoding; the text around the escapes stays.
 std::string percentDecodingInText(std::string_view text, TextEncoding page);
 
+// Decodes the escapes of bytes still in the page's encoding (a cut of a GBK page,
+// where raw UTF-8 may stand around the escapes, as in "中%E6%96%87.txt") into the
+// program's text: the escapes become bytes, and when an escape gave a byte beyond
+// ASCII the result is read as UTF-8 if it all is; otherwise each stretch of bytes
+// beyond ASCII that holds an escaped one and is UTF-8 is read so, and the rest in
+// the page's encoding.
+std::string percentDecodingPageBytes(std::string_view bytes, TextEncoding page);
+
 }  // namespace orvanix

@@ -69,7 +69,7 @@ TEST_F(CliShopTest, TheEndpointsFileBesideTheProgramIsUsedAndItsBrokenLinesNamed
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(
-        result.err.rfind("orvanix: " + dir.file("endpoints.ini") + " line 3 ignored: maker\n", 0),
+        result.err.rfind("orvanix: " + dir.file("endpoints.ini") + " 第 3 行被忽略：maker\n", 0),
         0u)
         << result.err;
 }

@@ -102,10 +102,30 @@ TEST(Endpoints, SectionOverridesTheDefaults) {
         EXPECT_EQ(table.host(endpoint), defaults.host(endpoint));
     }
     // Each broken line of the section is named; other sections are not looked at.
-    EXPECT_EQ(warnings, (Endpoints::Warnings{"hosts.ini line 7 ignored: web_search=not a host",
-                                             "hosts.ini line 8 ignored: netdisk=",
-                                             "hosts.ini line 9 ignored: unknown=127.0.0.1:1",
-                                             "hosts.ini line 10 ignored: no equals sign"}));
+    EXPECT_EQ(warnings, (Endpoints::Warnings{"hosts.ini 第 7 行被忽略：web_search=not a host",
+                                             "hosts.ini 第 8 行被忽略：netdisk=",
+                                             "hosts.ini 第 9 行被忽略：未知的键 unknown",
+                                             "hosts.ini 第 10 行被忽略：no equals sign"}));
+}
+
+// A key in the wrong section may hold a secret (an API key): the warning names the
+// key and its line, never its value, and points a setting to [settings].
+TEST(Endpoints, AKeyOfTheWrongSectionIsNamedWithoutItsValue) {
+    Endpoints::Warnings warnings;
+    Endpoints::fromIniText(
+        "[settings]\n"
+        "torznab_url = http://127.0.0.1:9117\n"
+        "[endpoints]\n"
+        "shop=127.0.0.1:8082\n"
+        "\n"
+        "torznab_apikey = S3CRET-1\n"
+        "Pansou_URL=http://S3CRET-2\n"
+        "my_token = S3CRET-3\n",
+        &warnings, "endpoints.ini");
+    EXPECT_EQ(warnings, (Endpoints::Warnings{
+                            "endpoints.ini 第 6 行被忽略：torznab_apikey 应写在 [settings] 中",
+                            "endpoints.ini 第 7 行被忽略：Pansou_URL 应写在 [settings] 中",
+                            "endpoints.ini 第 8 行被忽略：未知的键 my_token"}));
 }
 
 TEST(Endpoints, TheFilesOfTheLocationsAreReadUnlessTheEnvironmentNamesOne) {
@@ -120,7 +140,7 @@ TEST(Endpoints, TheFilesOfTheLocationsAreReadUnlessTheEnvironmentNamesOne) {
         Endpoints::Warnings warnings;
         EXPECT_EQ(Endpoints::fromEnvironment(&warnings).host(Endpoint::shop), "127.0.0.1:7002");
         EXPECT_EQ(warnings,
-                  Endpoints::Warnings{program.file("endpoints.ini") + " line 3 ignored: shop=x y"});
+                  Endpoints::Warnings{program.file("endpoints.ini") + " 第 3 行被忽略：shop=x y"});
         ::setenv("ORVANIX_ENDPOINTS", other.file("named.ini").c_str(), 1);
         EXPECT_EQ(endpointsFiles(), std::vector<std::string>{other.file("named.ini")});
         EXPECT_EQ(Endpoints::fromEnvironment(nullptr).host(Endpoint::shop), "127.0.0.1:7003");

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "sources/source_catalog.h"
 #include "support/temp_dir.h"
+#include "web/setting_values.h"
 
 namespace orvanix {
 namespace {
@@ -37,6 +39,18 @@ TEST(SourceCatalog, EveryShippedDefinitionLoads) {
     EXPECT_EQ(ids, (std::vector<std::string>{"bt", "dht", "goods", "netdisk", "share1", "share2",
                                              "share3", "torznab", "dmhy", "nyaa", "torrents_csv",
                                              "archive", "pansou"}));
+}
+
+// The endpoints file's warnings point a shipped setting written under [endpoints]
+// to [settings] from a table of their own; it must name what the files use.
+TEST(SourceCatalog, TheShippedSettingNamesAreTheOnesTheShippedFilesUse) {
+    std::set<std::string> used;
+    const SourceCatalog catalog = SourceCatalog::read({});
+    for (const SourcePointer& source : catalog.sources())
+        used.insert(source->settings.begin(), source->settings.end());
+    const std::set<std::string> listed(std::begin(kShippedSettingNames),
+                                       std::end(kShippedSettingNames));
+    EXPECT_EQ(used, listed);
 }
 
 TEST(SourceCatalog, UserFilesReplaceAddAndAreCheckedOneByOne) {

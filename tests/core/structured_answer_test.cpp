@@ -186,6 +186,22 @@ TEST(StructuredAnswer, NoRecordsAtThePathIsToldApartFromNoAnswer) {
     EXPECT_EQ(readAnswer(xml, "", "").failure, "XML 无效：第 1 行");
 }
 
+// An HTML page declared GBK and read by XPath reads as browsers read it, as its
+// cuts do: the euro sign both ways, four-byte characters, U+FFFD for a broken one.
+TEST(StructuredAnswer, AGbkPageReadByXPathReadsAsBrowsersReadIt) {
+    const StructuredSource source =
+        sourceOf(kHead +
+                 "encoding: gbk\nrecords: {xpath: //li}\n"
+                 "columns: [{column: 1, field: \"normalize-space(.)\"}]\n");
+    const AnswerRows read = readAnswer(
+        source,
+        "<html><head><meta charset=\"utf-8\"></head><body><ul>"
+        "<li>\xA2\xE3 \x80 \xD6\xD0\xCE\xC4 \x95\x32\x82\x36 \x81\x20x</li></ul></body></html>",
+        "");
+    ASSERT_EQ(read.rows.size(), 1u) << read.failure;
+    EXPECT_EQ(gbkToUtf8(read.rows[0][1]), "€ € 中文 𠀀 \uFFFD x");
+}
+
 // Fields read by walking the record's children give what XPath gives: each field
 // beside the same path written so that only XPath reads it ("self::node()/" in
 // front), over elements in and out of a namespace, attribute tests, starts-with

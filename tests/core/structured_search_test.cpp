@@ -127,6 +127,22 @@ TEST_F(StructuredSearchTest, PanSouRefusalAndBrokenJsonNameTheFailure) {
     }
 }
 
+// The fetch cuts a body at 64 MiB; what it kept is not broken JSON or XML but an
+// answer too large, and the health line says so.
+TEST_F(StructuredSearchTest, AnAnswerOverTheSizeLimitSaysSo) {
+    const std::size_t over = (std::size_t{64} << 20) + 4096;
+    server.route("/api/search", test::FixtureResponse::huge(over, false));
+    server.route("/torznab/api", test::FixtureResponse::huge(over, true));
+    for (const char* id : {"pansou", "torznab"}) {
+        port.setCount("20");
+        run(catalogSource(id));
+        EXPECT_TRUE(port.rows().empty()) << id;
+        EXPECT_EQ(port.health(),
+                  (std::vector<std::string>{host() + ": 1 页 / 1 失败: 回答超过 64 MiB / 0 行"}))
+            << id;
+    }
+}
+
 TEST_F(StructuredSearchTest, AMissingSettingAsksNothingAndSaysWhichOne) {
     SettingValues settings;
     settings.set("torznab_url", "http://" + server.hostAndPort() + "/torznab");
@@ -184,6 +200,108 @@ TEST_F(StructuredSearchTest, HeadersAndAPostBodyGoOutWithTheirSettings) {
     EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
     EXPECT_EQ(requests[0].body, "{\"kw\":\"%E7%94%B5%E5%BD%B1\",\"res\":\"merge\"}");
     EXPECT_EQ(port.rows().size(), 2u);
+}
+
+// A header value with a line break or a zero byte, from a setting or from the
+// definition, would add header lines of its own making: the source asks nothing and
+// its health line says why.
+TEST_F(StructuredSearchTest, AHeaderValueThatWouldBreakItsLineAsksNothing) {
+    server.route("/api/search", served("pansou.json", "application/json"));
+    auto definition = [&](const std::string& value) {
+        return "id: hdr\ntab: share\nname: Hdr\nhosts: {setting: pansou_url}\n"
+               "pages: {address: \"{host}/api/search?kw={keyword}\", once: true}\n"
+               "request:\n  headers: {X-Api-Key: \"" +
+               value +
+               "\"}\n"
+               "records: {json: data.merged_by_type.baidu}\n"
+               "columns:\n  - {column: 1, field: note}\n";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"a CR in a setting", std::string("k\rX-Evil: 1")},
+        {"a LF in a setting", std::string("k\nX-Evil: 1")},
+        {"a CR LF in a setting", std::string("k\r\nX-Evil: 1")},
+        {"a zero byte in a setting", std::string("k\0tail", 6)},
+    };
+    for (const auto& [what, key] : cases) {
+        SettingValues settings;
+        settings.set("pansou_url", "http://" + host());
+        settings.set("torznab_apikey", key);
+        useSettingValues(settings);
+        runDefinition(definition("{setting:torznab_apikey}"));
+        EXPECT_TRUE(server.requests().empty()) << what;
+        EXPECT_EQ(
+            port.health(),
+            (std::vector<std::string>{host() + ": 1 页 / 1 失败: 请求头含有换行或零字节 / 0 行"}))
+            << what;
+    }
+    // Written in the definition itself (YAML's "\r").
+    runDefinition(definition("a\\rX-Evil: 1"));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(
+        port.health(),
+        (std::vector<std::string>{host() + ": 1 页 / 1 失败: 请求头含有换行或零字节 / 0 行"}));
+    // The keyword reaches a header only percent-encoded, so it cannot break the line.
+    port.setKeyword("a\r\nX-Evil: 1");
+    runDefinition(definition("{keyword}"));
+    const std::vector<test::RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("X-Api-Key"), "%61%0D%0A%58%2D%45%76%69%6C%3A%20%31");
+    EXPECT_FALSE(requests[0].header("X-Evil"));
+}
+
+// A user's definition lists at most 5000 records of a page unless its `max:` says
+// otherwise, and the health line says the page was cut; markers that match every
+// tag (`<` and `>`) are the way this happens by mistake. Shipped definitions list
+// every record.
+TEST_F(StructuredSearchTest, AUsersDefinitionListsAtMost5000RecordsOfAPage) {
+    const int records = 5001;
+    std::string tags, json = "{\"list\":[", xml = "<r>", html = "<ul>";
+    for (int i = 0; i < records; ++i) {
+        tags += "<b>";
+        json += std::string(i > 0 ? "," : "") + "{\"n\":" + std::to_string(i) + "}";
+        xml += "<item><t>" + std::to_string(i) + "</t></item>";
+        html += "<li>" + std::to_string(i) + "</li>";
+    }
+    server.route("/tags", test::FixtureResponse::page(tags));
+    server.route("/json", test::FixtureResponse::page(json + "]}", "application/json"));
+    server.route("/xml", test::FixtureResponse::page(xml + "</r>", "application/xml"));
+    server.route("/html", test::FixtureResponse::page(html + "</ul>"));
+    struct Case {
+        const char* path;
+        const char* records;  // the definition's `records:` without `max:`
+        const char* column;
+    };
+    const Case cases[] = {
+        {"tags", "left: \"<\", right: \">\"", "{column: 1, steps: [constant: x]}"},
+        {"json", "json: list", "{column: 1, field: n}"},
+        {"xml", "xml: item", "{column: 1, field: t}"},
+        {"html", "xpath: //li", "{column: 1, field: \"normalize-space(.)\"}"},
+    };
+    for (const Case& c : cases) {
+        for (const char* max : {"", ", max: 6000"}) {
+            runDefinition("id: many\ntab: magnet\nname: Many\nhosts: {mirrors: [\"" + host() +
+                          "\"]}\npages: {address: \"http://{host}/" + c.path +
+                          "\", once: true}\nrecords: {" + c.records + max + "}\ncolumns: [" +
+                          c.column + "]\n");
+            const bool cut = *max == '\0';
+            EXPECT_EQ(port.rows().size(), cut ? 5000u : 5001u) << c.path << max;
+            EXPECT_EQ(
+                port.health(),
+                (std::vector<std::string>{
+                    host() + (cut ? ": 1 页 / 5000 行（只列出前 5000 条）" : ": 1 页 / 5001 行")}))
+                << c.path << max;
+        }
+    }
+    std::string feed = "<rss><channel>";
+    for (int i = 0; i < records; ++i)
+        feed += "<item><title>t" + std::to_string(i) +
+                "</title><link>magnet:?xt=" + std::to_string(i) + "</link></item>";
+    server.route("/torznab/api",
+                 test::FixtureResponse::page(feed + "</channel></rss>", "application/xml"));
+    port.setCount("20");
+    run(catalogSource("torznab"));
+    EXPECT_EQ(port.rows().size(), 5001u);
+    EXPECT_EQ(port.health(), (std::vector<std::string>{host() + ": 1 页 / 5001 行"}));
 }
 
 }  // namespace
