@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "web/icu_to_utf16.h"
 #include "web/page_gb18030.h"
 
 namespace orvanix {
@@ -76,23 +77,6 @@ template <typename Unit>
 std::size_t nextNonAscii(std::basic_string_view<Unit> text, std::size_t from) {
     while (from < text.size() && static_cast<unsigned>(text[from]) < 0x80) ++from;
     return from;
-}
-
-// Appends the UTF-16 form of bytes read whole by one converter.
-void appendToUtf16(UConverter* converter, std::string_view bytes, std::u16string& result) {
-    char16_t buffer[8192];
-    ucnv_resetToUnicode(converter);
-    const char* source = bytes.data();
-    const char* sourceEnd = bytes.data() + bytes.size();
-    UErrorCode status = U_ZERO_ERROR;
-    do {
-        status = U_ZERO_ERROR;
-        UChar* target = reinterpret_cast<UChar*>(buffer);
-        ucnv_toUnicode(converter, &target, target + std::size(buffer), &source, sourceEnd, nullptr,
-                       true, &status);
-        result.append(buffer,
-                      static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - buffer));
-    } while (status == U_BUFFER_OVERFLOW_ERROR);
 }
 
 // Where a stretch of characters that GBK's converter reads on its own ends: before
@@ -349,6 +333,22 @@ std::string pageBytesToUtf8(std::string_view bytes, TextEncoding encoding) {
         from = zero + 1;
     }
     return result;
+}
+
+void appendToUtf16(UConverter* converter, std::string_view bytes, std::u16string& result) {
+    char16_t buffer[8192];
+    ucnv_resetToUnicode(converter);
+    const char* source = bytes.data();
+    const char* sourceEnd = bytes.data() + bytes.size();
+    UErrorCode status = U_ZERO_ERROR;
+    do {
+        status = U_ZERO_ERROR;
+        UChar* target = reinterpret_cast<UChar*>(buffer);
+        ucnv_toUnicode(converter, &target, target + std::size(buffer), &source, sourceEnd, nullptr,
+                       true, &status);
+        result.append(buffer,
+                      static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - buffer));
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
 }
 
 }  // namespace orvanix

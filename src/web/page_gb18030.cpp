@@ -1,5 +1,7 @@
 #include "web/page_gb18030.h"
 
+#include "web/icu_to_utf16.h"
+
 #include <unicode/ucnv.h>
 
 #include <algorithm>
@@ -55,20 +57,7 @@ bool isTrail(unsigned char byte) {
 // Appends what ICU reads of well-formed sequences, each of which it maps as
 // browsers do.
 void appendWellFormed(UConverter* converter, std::string_view bytes, std::u16string& result) {
-    if (bytes.empty()) return;
-    char16_t buffer[8192];
-    ucnv_resetToUnicode(converter);
-    const char* source = bytes.data();
-    const char* sourceEnd = bytes.data() + bytes.size();
-    UErrorCode status = U_ZERO_ERROR;
-    do {
-        status = U_ZERO_ERROR;
-        UChar* target = reinterpret_cast<UChar*>(buffer);
-        ucnv_toUnicode(converter, &target, target + std::size(buffer), &source, sourceEnd, nullptr,
-                       true, &status);
-        result.append(buffer,
-                      static_cast<std::size_t>(reinterpret_cast<char16_t*>(target) - buffer));
-    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    if (!bytes.empty()) appendToUtf16(converter, bytes, result);
 }
 
 }  // namespace
