@@ -25,12 +25,12 @@
 #endif
 
 #include "app/gui/main_window.h"
+#include "base/gui/qstring_text.h"
 #include "search/gui/list_filter_bar.h"
 #include "search/gui/qt_search_port.h"
 #include "search/gui/row_view.h"
 #include "search/search_tabs.h"
 #include "support/beside_the_loop.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 namespace {
@@ -108,7 +108,7 @@ RowCells magnetRow(int i) {
             .arg(static_cast<qulonglong>(linked) * 0xC2B2AE3D27D4EB4FULL, 24, 16, QLatin1Char('0'))
             .toUpper();
     const QString link = QStringLiteral("magnet:?xt=urn:btih:%1&dn=item%2").arg(hash).arg(linked);
-    return {"", toGbk(name), toGbk(size), toGbk(date), toGbk(link)};
+    return {"", toText(name), toText(size), toText(date), toText(link)};
 }
 
 // The rows of a whole search, made once: pages of kPageRows.

@@ -8,11 +8,11 @@
 
 #include "app/gui/main_window.h"
 #include "base/gui/gui_call.h"
+#include "base/gui/qstring_text.h"
 #include "search/gui/paint_throttle.h"
 #include "search/gui/qt_search_port.h"
 #include "search/search_tabs.h"
 #include "support/beside_the_loop.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 namespace {
@@ -32,12 +32,7 @@ ReportList& netdiskList() {
 
 // One netdisk row as a search lists it.
 RowCells netdiskRow() {
-    return {"",
-            "\xD6\xD0\xCE\xC4\xD7\xCA\xC1\xCF.zip",  // 中文资料.zip
-            "\xBC\xD7\xC5\xCC",                      // 甲盘
-            "1.5G",
-            "2019-05-01",
-            "http://pan.example.com/s/1abcdefgh"};
+    return {"", "中文资料.zip", "甲盘", "1.5G", "2019-05-01", "http://pan.example.com/s/1abcdefgh"};
 }
 
 constexpr int kPageRows = 20;
@@ -60,7 +55,7 @@ void listPageCellByCell(ReportList& list) {
         for (int column = 5; column >= 1; --column) {
             callOnGui(QCoreApplication::instance(), [&] {
                 list.paintThrottle().hold();
-                list.rows().setCell(row, column, fromGbk(cells[static_cast<std::size_t>(column)]));
+                list.rows().setCell(row, column, fromText(cells[static_cast<std::size_t>(column)]));
             });
         }
     }

@@ -160,7 +160,7 @@ void BM_HtmlToText(benchmark::State& state) {
 // Script tags that never close: a regular expression searches to the end of the text
 // again for each of them.
 void BM_HtmlToTextUnclosedScripts(benchmark::State& state) {
-    runDecoder(state, "<script>\xD6\xD0&amp;", orvanix::htmlToText);
+    runDecoder(state, "<script>中&amp;", orvanix::htmlToText);
 }
 
 BENCHMARK(BM_MemmemRecordLeft)->Unit(benchmark::kMillisecond);

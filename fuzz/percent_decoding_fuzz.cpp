@@ -5,16 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "web/code_page.h"
+#include "base/text_encoding.h"
 #include "web/url_coding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    const std::string decoded = orvanix::percentDecoding(input);
-    if (decoded.find('\0') != std::string::npos) std::abort();
-    // A text ends at its first zero byte.
+    // The texts below are taken up to the input's first zero byte.
     const std::string_view text = input.substr(0, input.find('\0'));
+    // No escape ("%00" included) puts a zero byte into the text, and what comes
+    // out is valid UTF-8.
+    const std::string decoded = orvanix::percentDecoding(text);
+    if (decoded.find('\0') != std::string::npos || !orvanix::isValidUtf8(decoded)) std::abort();
     // Escapes read with the page's own bytes around them, in either encoding: no
     // escape ("%00" included) puts a zero byte into the text.
     for (const auto page : {orvanix::TextEncoding::gb18030, orvanix::TextEncoding::utf8}) {
@@ -22,11 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
-    // Encoding gives three bytes per byte, and decoding the GBK form's UTF-8 encoding
-    // gives back the GBK text.
-    if (orvanix::urlEncoding(text, false).size() != 3 * text.size()) std::abort();
-    const std::string utf8 = orvanix::gbkToUtf8(text);
-    if (orvanix::percentDecoding(orvanix::urlEncoding(text, true)) != orvanix::utf8ToGbk(utf8))
+    // Encoding gives three bytes per byte, and decoding the encoding of a text
+    // gives back that text.
+    if (orvanix::urlEncoding(text, orvanix::TextEncoding::utf8).size() != 3 * text.size())
+        std::abort();
+    const std::string utf8 = orvanix::validUtf8(text);
+    if (orvanix::percentDecoding(orvanix::urlEncoding(utf8, orvanix::TextEncoding::utf8)) != utf8)
         std::abort();
     return 0;
 }

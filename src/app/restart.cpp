@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/text_encoding.h"
 #include "base/write_failures.h"
-#include "web/code_page.h"
 
 namespace orvanix {
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kBatchFile = "Restart.bat";
 
-// The batch with its two placeholders, UTF-8 (converted to GBK when used).
+// The batch with its two placeholders.
 constexpr std::string_view kBatchTemplate =
     "@echo off \r\n"
     "@ping 127.0.0.1 -n 秒数 >nul\r\n"
@@ -38,15 +38,15 @@ bool writeBytes(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 std::string restartBatchText(std::string_view executableName, int waitCount) {
-    std::string text = utf8ToGbk(kBatchTemplate);
-    replaceFirst(text, utf8ToGbk("<文件名>"), executableName);
-    replaceFirst(text, utf8ToGbk("秒数"), std::to_string(waitCount));
-    return text;
+    std::string text(kBatchTemplate);
+    replaceFirst(text, "<文件名>", executableName);
+    replaceFirst(text, "秒数", std::to_string(waitCount));
+    // A batch file is read in the system's code page: GBK.
+    return utf8ToGb18030(text);
 }
 
 std::string batchExecutableName(const std::string& executableName) {
-    // File names here are UTF-8; the batch is GBK text.
-    return utf8ToGbk(executableName);
+    return executableName;
 }
 
 RunnerCommand restartRunner(const std::string& executableName, const std::string& batch) {

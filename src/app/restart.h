@@ -12,12 +12,13 @@ namespace orvanix {
 // to the loopback address (about one second).
 inline constexpr int kRestartWaitCount = 2;
 
-// The batch's text for an executable name (GBK): four lines joined by CR LF,
+// The batch file's bytes (GB18030, as the system's code page reads them) for an
+// executable name: four lines joined by CR LF,
 // none after the last. The name and the wait count each replace their
 // placeholder of the template once.
 std::string restartBatchText(std::string_view executableName, int waitCount);
 
-// The executable's name as the batch names it, GBK: its short (8.3) form where
+// The executable's name as the batch names it: its short (8.3) form where
 // the platform has one. Linux has none, so the name itself.
 std::string batchExecutableName(const std::string& executableName);
 

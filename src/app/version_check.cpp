@@ -53,7 +53,7 @@ bool isWebAddress(std::string_view address) {
 
 VersionReply judgeVersionText(std::string_view text, std::string_view windowTitle) {
     if (text.empty()) return {};
-    if (textSearch(text, utf8ToGbk("错误")) != -1) return {VersionVerdict::error, {}};
+    if (textSearch(text, "错误") != -1) return {VersionVerdict::error, {}};
 
     const std::vector<std::string> lines = splitText(text, "\r\n");
     if (lines.front() == windowTitle) return {VersionVerdict::current, {}};
@@ -62,14 +62,14 @@ VersionReply judgeVersionText(std::string_view text, std::string_view windowTitl
 }
 
 std::string upgradeNoticeTitle() {
-    return utf8ToGbk("升级提示");
+    return "升级提示";
 }
 
 std::string upgradeNoticeText(VersionVerdict verdict) {
     if (verdict == VersionVerdict::error) {
-        return utf8ToGbk("版本检测出现错误!请联系作者QQ:") + std::string(kMakerQq);
+        return "版本检测出现错误!请联系作者QQ:" + std::string(kMakerQq);
     }
-    return utf8ToGbk("有新版本啦!功能更强大,快来下载吧!::>_<::");
+    return "有新版本啦!功能更强大,快来下载吧!::>_<::";
 }
 
 VersionVerdict runVersionCheck(VersionCheckPort& port, std::mutex& startupLock,
@@ -77,7 +77,8 @@ VersionVerdict runVersionCheck(VersionCheckPort& port, std::mutex& startupLock,
     std::lock_guard lock(startupLock);
     startUsagePing(usagePageAddress(makerHost));
     const std::string body = pageFetch(versionFileAddress(makerHost));
-    const std::string_view text = textFromBuffer(body);
+    // The version file is GBK text, read as a page of that encoding is.
+    const std::string text = pageBytesToText(textFromBuffer(body), TextEncoding::gb18030);
 
     const std::optional<std::string> title = port.windowTitle();
     if (!title) return VersionVerdict::noAnswer;

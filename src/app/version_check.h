@@ -30,8 +30,8 @@ struct VersionReply {
     std::string downloadAddress;
 };
 
-// Judges the version file's text (GBK, up to its first zero byte) against the
-// main window's title (GBK). Lines are split at CR LF; line 1 is compared byte
+// Judges the version file's text (read from GBK, up to its first zero byte)
+// against the main window's title. Lines are split at CR LF; line 1 is compared byte
 // for byte, and anything after line 2 is not read.
 VersionReply judgeVersionText(std::string_view text, std::string_view windowTitle);
 
@@ -39,7 +39,7 @@ VersionReply judgeVersionText(std::string_view text, std::string_view windowTitl
 // (scheme letters in either case) followed by a host.
 bool isWebAddress(std::string_view address);
 
-// The message box texts of the check, GBK.
+// The message box texts of the check.
 std::string upgradeNoticeTitle();               // 升级提示
 std::string upgradeNoticeText(VersionVerdict);  // the newer-version or error-reply text
 
@@ -48,11 +48,11 @@ std::string upgradeNoticeText(VersionVerdict);  // the newer-version or error-re
 class VersionCheckPort {
 public:
     virtual ~VersionCheckPort() = default;
-    // The main window's current title, GBK; nullopt once the window is gone.
+    // The main window's current title; nullopt once the window is gone.
     virtual std::optional<std::string> windowTitle() = 0;
     // A box with this title and text and one OK button; returns once it was closed.
     virtual void showNotice(const std::string& title, const std::string& text) = 0;
-    // Hands an address (GBK) to the browser.
+    // Hands an address to the browser.
     virtual void openInBrowser(const std::string& address) = 0;
     // Closes the main window, which ends the program.
     virtual void closeWindow() = 0;

@@ -39,24 +39,30 @@ std::size_t skipBlanksAndSign(std::string_view text, bool& negative) {
 
 }  // namespace
 
-std::string fullWidthToAscii(std::string_view gbk) {
+std::string fullWidthToAscii(std::string_view text) {
     std::string out;
-    out.reserve(gbk.size());
-    for (std::size_t i = 0; i < gbk.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(gbk[i]);
-        if (lead < 0x81 || lead > 0xFE || i + 1 == gbk.size()) {
-            out.push_back(gbk[i]);
-            continue;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (i + 2 < text.size() && (lead == 0xEF || lead == 0xE3)) {
+            // Three bytes of UTF-8: U+FF01..U+FF5E, U+FFE3, U+FFE5 or U+3000.
+            const char32_t code = ((lead & 0x0Fu) << 12) |
+                                  ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                  (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            char ascii = 0;
+            if (code > 0xFF00 && code < 0xFF5E && code != 0xFF04)
+                ascii = static_cast<char>(code - 0xFEE0);
+            if (code == 0xFFE5) ascii = '$';  // GBK's full-width dollar place holds the yen sign
+            if (code == 0xFFE3) ascii = '~';  // and its full-width tilde place the macron
+            if (code == 0x3000) ascii = ' ';
+            if (ascii != 0 && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 &&
+                (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+                out.push_back(ascii);
+                i += 2;
+                continue;
+            }
         }
-        const auto trail = static_cast<unsigned char>(gbk[i + 1]);
-        if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) {
-            out.push_back(static_cast<char>(trail - 0x80));
-        } else if (lead == 0xA1 && trail == 0xA1) {
-            out.push_back(' ');
-        } else {
-            out.append(gbk.substr(i, 2));
-        }
-        ++i;
+        out.push_back(text[i]);
     }
     return out;
 }

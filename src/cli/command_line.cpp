@@ -6,8 +6,6 @@
 #include "search/row_export.h"
 #include "search/search_frame.h"
 #include "search/search_texts.h"
-#include "web/code_page.h"
-#include "web/setting_values.h"
 #include "web/stop_token.h"
 
 namespace orvanix {
@@ -88,7 +86,7 @@ int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
         std::vector<std::string>& cells = rows.emplace_back();
         cells.reserve(row.size());
         // Rows keep an indexer's key in its links; no output shows it.
-        for (const std::string& cell : row) cells.push_back(hideSecrets(gbkToUtf8(cell)));
+        for (const std::string& cell : row) cells.push_back(outputCell(cell));
     }
     writeRows(out, format, captions, shown, rows, shapedRows(rows, shaping));
     out.flush();

@@ -1,7 +1,5 @@
 #include "cli/console_port.h"
 
-#include "web/code_page.h"
-
 namespace orvanix {
 
 ConsolePort::ConsolePort(Controls controls, int columns, std::ostream& status)
@@ -28,11 +26,11 @@ void ConsolePort::setStatus(int part, std::string_view text) {
                           : part == kRowCountPart    ? "列表数量："
                           : part == kDescriptionPart ? "说明："
                                                      : "";
-    status_ << caption << gbkToUtf8(text) << '\n' << std::flush;
+    status_ << caption << text << '\n' << std::flush;
 }
 
 void ConsolePort::showHealth(std::span<const std::string> lines) {
-    for (const std::string& line : lines) status_ << "来源：" << gbkToUtf8(line) << '\n';
+    for (const std::string& line : lines) status_ << "来源：" << line << '\n';
     status_ << std::flush;
 }
 

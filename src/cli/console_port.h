@@ -14,12 +14,12 @@ namespace orvanix {
 class ConsolePort : public SearchPort {
 public:
     struct Controls {
-        std::string keyword;    // GBK
+        std::string keyword;
         std::string countText;  // the count combo's selected item
         int countIndex = -1;
         std::string modeText;
         int modeIndex = -1;
-        std::vector<std::string> checkedItems;  // GBK
+        std::vector<std::string> checkedItems;
     };
 
     ConsolePort(Controls controls, int columns, std::ostream& status);
@@ -36,7 +36,7 @@ public:
     // Each host's line, headed "来源：", after the last status text.
     void showHealth(std::span<const std::string> lines) override;
 
-    // The rows in list order, GBK cells.
+    // The rows in list order.
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }
 
 private:

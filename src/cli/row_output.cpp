@@ -1,6 +1,16 @@
 #include "cli/row_output.h"
 
+#include "web/setting_values.h"
+
 namespace orvanix {
+
+std::string outputCell(std::string_view cell) {
+    std::string shown = hideSecrets(cell);
+    for (std::size_t zero = shown.find('\0'); zero != std::string::npos;
+         zero = shown.find('\0', zero))
+        shown.replace(zero, 1, "\uFFFD");
+    return shown;
+}
 
 std::string escapeCell(std::string_view cell) {
     std::string escaped;

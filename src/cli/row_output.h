@@ -16,6 +16,10 @@ namespace orvanix {
 // "\r", "\n" and "\\"; everything else unchanged.
 std::string escapeCell(std::string_view cell);
 
+// A row's cell as the companion writes it: an indexer's key in a link hidden, and
+// a zero byte, which no line of text holds, as U+FFFD.
+std::string outputCell(std::string_view cell);
+
 // One line: the escaped cells joined by tabs, then LF.
 void writeRowLine(std::ostream& out, const std::vector<std::string>& cells);
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/text_encoding.h"
 #include "search/link_identity.h"
 #include "search/row_arrangement.h"
-#include "web/code_page.h"
 
 namespace orvanix {
 

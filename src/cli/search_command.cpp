@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/text_encoding.h"
 #include "cli/command_line.h"
 #include "cli/row_shaping.h"
 #include "search/count_text.h"
@@ -11,7 +12,6 @@
 #include "sites/checked_sites.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
-#include "web/code_page.h"
 #include "web/endpoints.h"
 
 namespace orvanix {
@@ -160,7 +160,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     shaping.linkColumn = tab.linkColumn;
     shaping.kinds = tab.columnKinds;
     FetchSettings fetch = fetchSettings();
-    std::optional<std::vector<SiteRecord>> sites;  // from --site, GBK
+    std::optional<std::vector<SiteRecord>> sites;  // from --site
     bool valid = true;
     for (const auto& [name, value] : words->options) {
         if (name == "--site") {
@@ -172,7 +172,7 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
             }
             if (!sites) sites.emplace();
             sites->push_back(
-                {utf8ToGbk(value.substr(0, equals)), utf8ToGbk(value.substr(equals + 1))});
+                {validUtf8(value.substr(0, equals)), validUtf8(value.substr(equals + 1))});
             continue;
         }
         if (name == "--parallel" || name == "--per-host") {
@@ -220,13 +220,12 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
     }
 
     ConsolePort::Controls controls;
-    // Characters GBK lacks go as GB18030, never as "?".
-    controls.keyword = utf8ToGbk(words->keyword);
+    controls.keyword = validUtf8(words->keyword);
     controls.countIndex = countIndex;
-    controls.countText = utf8ToGbk(tab.countItems[static_cast<std::size_t>(countIndex)].text);
+    controls.countText = tab.countItems[static_cast<std::size_t>(countIndex)].text;
     if (hasModes(tab)) {
         controls.modeIndex = modeIndex;
-        controls.modeText = utf8ToGbk(modes[static_cast<std::size_t>(modeIndex)].text);
+        controls.modeText = modes[static_cast<std::size_t>(modeIndex)].text;
     }
     EngineContext context{endpoints(), {}};
     if (sites) {

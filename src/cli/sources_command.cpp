@@ -13,7 +13,6 @@
 #include "search/search_tabs.h"
 #include "sources/answer_rows.h"
 #include "sources/definition_loader.h"
-#include "web/code_page.h"
 #include "web/endpoints.h"
 #include "web/page_fetch.h"
 #include "web/setting_values.h"
@@ -159,13 +158,13 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "orvanix-cli: cannot read " << page << "\n";
         return 1;
     }
-    const std::string gbkKeyword = utf8ToGbk(keyword.empty() ? "keyword" : keyword);
+    const std::string searched = keyword.empty() ? "keyword" : keyword;
     const std::string_view method = source.request.post ? "POST " : "GET ";
-    for (const std::string& address : addressesOf(source, *tab, gbkKeyword, utf8ToGbk(label))) {
+    for (const std::string& address : addressesOf(source, *tab, searched, label)) {
         err << method << hideSecrets(address) << "\n";
     }
     const DefinitionCutter cutter(source);
-    const PageRequest request{{}, utf8ToGbk(label)};
+    const PageRequest request{{}, label};
     const std::vector<std::string> captions(tab->columns.begin(), tab->columns.end());
     std::vector<std::vector<std::string>> rows;
     std::vector<RowCells> cut;
@@ -183,7 +182,7 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         cells.resize(std::max(cells.size(), captions.size()));
         std::vector<std::string>& row = rows.emplace_back();
         // Rows keep an indexer's key in its links; no output shows it.
-        for (const std::string& cell : cells) row.push_back(hideSecrets(gbkToUtf8(cell)));
+        for (const std::string& cell : cells) row.push_back(outputCell(cell));
         row[0] = std::to_string(rows.size());
     }
     // The tab's own columns, then those after them that the definition fills.

@@ -60,8 +60,8 @@ std::vector<std::string> QbittorrentClient::headers() const {
 std::string QbittorrentClient::logIn(const StopToken* stop) {
     if (!loginRefused_.empty()) return loginRefused_;
     // Every byte of the values percent-encoded: nothing in them can end a field.
-    const std::string body = "username=" + urlEncoding(settings_.username, false) +
-                             "&password=" + urlEncoding(settings_.password, false);
+    const std::string body = "username=" + urlEncoding(settings_.username, TextEncoding::utf8) +
+                             "&password=" + urlEncoding(settings_.password, TextEncoding::utf8);
     RpcRequest request{
         .where = api("/api/v2/auth/login"), .body = body, .form = nullptr, .headers = headers()};
     request.headers.push_back("Content-Type: application/x-www-form-urlencoded");

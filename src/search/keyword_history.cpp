@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "base/ini_file_text.h"
+#include "base/text_encoding.h"
 #include "base/whole_file.h"
 #include "base/write_failures.h"
 
@@ -18,9 +19,9 @@ std::string keyOf(std::size_t place) {
 std::vector<std::string> historyIn(std::string_view contents, std::string_view section) {
     std::vector<std::string> history;
     for (std::size_t place = 0; place < kKeywordHistoryLimit; ++place) {
-        std::string value = findIniValue(contents, section, keyOf(place)).value_or("");
+        const std::string value = findIniValue(contents, section, keyOf(place)).value_or("");
         if (value.empty()) break;
-        history.push_back(std::move(value));
+        history.push_back(gb18030ToUtf8(value));
     }
     return history;
 }
@@ -29,7 +30,7 @@ std::vector<std::string> historyIn(std::string_view contents, std::string_view s
 
 std::vector<std::string> readKeywordHistory(const std::string& path, std::string_view section) {
     const auto contents = readWholeFile(path);
-    return contents ? historyIn(*contents, section) : std::vector<std::string>{};
+    return contents ? historyIn(*contents, utf8ToGb18030(section)) : std::vector<std::string>{};
 }
 
 std::vector<std::string> withKeyword(std::vector<std::string> history, std::string_view keyword) {
@@ -51,12 +52,15 @@ bool writeKeywordHistory(const std::string& path, std::string_view section,
         reportFailedWriteErrno(file, errno);
         return false;
     }
-    const std::size_t before = historyIn(*contents, section).size();
+    // history.ini is GB18030, as it has always been.
+    const std::string storedSection = utf8ToGb18030(section);
+    const std::size_t before = historyIn(*contents, storedSection).size();
     std::string updated = *contents;
     const std::size_t places = std::min(std::max(before, history.size()), kKeywordHistoryLimit);
     for (std::size_t place = 0; place < places; ++place) {
-        updated = withIniValue(updated, section, keyOf(place),
-                               place < history.size() ? history[place] : std::string());
+        updated =
+            withIniValue(updated, storedSection, keyOf(place),
+                         place < history.size() ? utf8ToGb18030(history[place]) : std::string());
     }
     if (updated == *contents) return true;
     const int error = replaceWholeFile(file, updated);

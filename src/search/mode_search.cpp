@@ -2,7 +2,6 @@
 
 #include "sources/answer_rows.h"
 #include "web/ascii.h"
-#include "web/code_page.h"
 #include "web/page_fetch.h"
 
 namespace orvanix {
@@ -34,7 +33,7 @@ bool sourceIsReady(const BoundSource& source) {
 ModeSearch::ModeSearch(std::vector<BoundSource> sources, int sourceColumn)
     : sources_(std::move(sources)), sourceColumn_(sourceColumn) {
     for (const BoundSource& source : sources_) {
-        sourceCells_.push_back(utf8ToGbk(source.definition ? source.definition->name : ""));
+        sourceCells_.push_back(source.definition ? source.definition->name : "");
     }
 }
 
@@ -64,7 +63,7 @@ std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
         // A source whose settings are not written asks nothing, and says why.
         const std::string missing = sources_[static_cast<std::size_t>(source_)].missingText();
         if (!missing.empty()) {
-            port.setStatus(kDescriptionPart, utf8ToGbk(missing));
+            port.setStatus(kDescriptionPart, missing);
             pages_ = 0;
         }
     }
@@ -100,7 +99,7 @@ std::optional<PageRequest> ModeSearch::nextOfAll(SearchPort& port) {
                 names += (names.empty() ? "" : "、") + source.definition->name;
             }
             if (names.empty()) names = "没有可用的来源";
-            port.setStatus(kDescriptionPart, utf8ToGbk("全部来源：" + names));
+            port.setStatus(kDescriptionPart, "全部来源：" + names);
         }
         source_ = nextSource_++;
         if (!sourceIsReady(sources_[static_cast<std::size_t>(source_)])) continue;

@@ -23,7 +23,7 @@ enum NetdiskColumn : int {
 };
 
 // The query address of one site: the web search asked for pages of `siteAddress`
-// (as stored, not encoded) containing `keyword` (GBK; a blank is put in front of
+// (as stored, not encoded) containing `keyword` (a blank is put in front of
 // it and every byte of its UTF-8 form percent-encoded), `count` hits per page.
 std::string netdiskQueryAddress(std::string_view host, std::string_view siteAddress,
                                 std::string_view keyword, std::string_view count);

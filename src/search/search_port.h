@@ -17,7 +17,7 @@ inline constexpr int kDescriptionPart = 5;  // description of the page or source
 // The combo boxes of a search tab.
 enum class Combo { Count, Mode };
 
-// What a search worker may ask of its tab. Texts are GBK. The window's side runs
+// What a search worker may ask of its tab. The window's side runs
 // each call on the GUI thread after checking the worker's stop token there, so a
 // stopped worker's calls do nothing (reads give empty values); the command-line
 // companion and the tests have their own sides.
@@ -42,7 +42,7 @@ public:
     virtual void setStatus(int part, std::string_view text) = 0;
     // Enables the tab's start button.
     virtual void enableStart() = 0;
-    // After the end steps: how each host of the search did, one line per host (GBK).
+    // After the end steps: how each host of the search did, one line per host.
     virtual void showHealth(std::span<const std::string> lines) = 0;
     // How far the search has come: pages listed of the pages planned so far
     // (planned -1: not known yet). A side without a progress display ignores it.

@@ -109,14 +109,8 @@ std::string shoppingStartAddress(const Endpoints& hosts, std::string_view keywor
 }
 
 constexpr SortItem kShoppingSorts[] = {
-    // 正在按销量高低进行排序搜索。。。
-    {kGoodsSales, "&sort=sale-desc", "sales",
-     "\xD5\xFD\xD4\xDA\xB0\xB4\xCF\xFA\xC1\xBF\xB8\xDF\xB5\xCD\xBD\xF8\xD0\xD0\xC5\xC5\xD0\xF2"
-     "\xCB\xD1\xCB\xF7\xA1\xA3\xA1\xA3\xA1\xA3"},
-    // 正在按价格高低进行排序搜索。。。
-    {kGoodsPrice, "&sort=price-asc", "price",
-     "\xD5\xFD\xD4\xDA\xB0\xB4\xBC\xDB\xB8\xF1\xB8\xDF\xB5\xCD\xBD\xF8\xD0\xD0\xC5\xC5\xD0\xF2"
-     "\xCB\xD1\xCB\xF7\xA1\xA3\xA1\xA3\xA1\xA3"},
+    {kGoodsSales, "&sort=sale-desc", "sales", "正在按销量高低进行排序搜索。。。"},
+    {kGoodsPrice, "&sort=price-asc", "price", "正在按价格高低进行排序搜索。。。"},
 };
 
 const std::array<SearchTabInfo, kSearchTabs> kTabs{{

@@ -57,7 +57,7 @@ struct SortItem {
     int column;               // the header clicked
     const char* suffix;       // what the address gets after the keyword
     const char* cliWord;      // the command line's --sort value
-    std::string_view status;  // status part 1 meanwhile (GBK)
+    std::string_view status;  // status part 1 meanwhile
 };
 
 // The names (UTF-8 objectNames) of a tab's controls; nullptr: the tab has none.
@@ -97,7 +97,7 @@ struct SearchTabInfo {
     const char* countLabel;  // the caption before the count combo
     std::span<const ComboItem> countItems;
     std::span<const ComboItem> modeItems;  // empty: the tab has no mode combo
-    std::string_view settingsSection;      // GBK section of config.ini
+    std::string_view settingsSection;      // section of config.ini
     int linkColumn;                        // the column the menu's link actions use
     const char* menu;                      // the list's popup menu caption (UTF-8)
     std::span<const MenuItem> menuItems;

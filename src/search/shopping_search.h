@@ -24,7 +24,7 @@ enum ShoppingColumn : int {
 };
 
 // The goods search's address without its page offset: "http://", the host,
-// "/search?q=", every byte of the GBK keyword as "%XX" (no UTF-8 step), then the
+// "/search?q=", every byte of the keyword in GB18030 as "%XX", then the
 // sort suffix ("&sort=sale-desc", "&sort=price-asc" or nothing).
 std::string shoppingSearchAddress(std::string_view host, std::string_view keyword,
                                   std::string_view sortSuffix);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "web/code_page.h"
 #include "web/curl_transfer.h"
 #include "web/setting_values.h"
 
@@ -44,7 +43,7 @@ std::vector<std::string> SourceHealth::lines() const {
         }
         line += " / " + std::to_string(source.rows) + " 行";
         if (!source.firstNote.empty()) line += "（" + source.firstNote + "）";
-        lines.push_back(utf8ToGbk(hideSecrets(line)));
+        lines.push_back(hideSecrets(line));
     }
     return lines;
 }

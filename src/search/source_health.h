@@ -28,7 +28,7 @@ public:
     void countPage(std::string_view address, std::string_view failure, int rows,
                    std::string_view name = {}, std::string_view note = {});
 
-    // One line per host, in the order they were first asked (GBK), for example
+    // One line per host, in the order they were first asked, for example
     // "magnet-bt.example: 3 页 / 2 失败: 无法解析主机 magnet-bt.example / 0 行".
     std::vector<std::string> lines() const;
 

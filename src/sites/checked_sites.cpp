@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/file_locations.h"
+#include "base/text_encoding.h"
 #include "base/write_failures.h"
 #include "web/text_split.h"
 
@@ -26,14 +27,16 @@ std::string checkedSitesPath() {
 std::string checkedSitesText(const std::vector<std::string>& tickedNames) {
     std::string text;
     for (const std::string& name : tickedNames) {
-        text += name;
+        text += utf8ToGb18030(name);
         text += kLineEnd;
     }
     return text;
 }
 
 std::vector<std::string> splitCheckedSites(std::string_view text) {
-    return splitText(text, kLineEnd);
+    std::vector<std::string> names = splitText(text, kLineEnd);
+    for (std::string& name : names) name = gb18030ToUtf8(name);
+    return names;
 }
 
 std::vector<std::string> readCheckedSites(const std::string& path) {

@@ -5,7 +5,8 @@
 #include <vector>
 
 // The checked-sites file `xz.db`: the names of the ticked sites, one per line,
-// each followed by CR LF, GBK text and nothing else.
+// each followed by CR LF, GB18030 text (GBK's bytes where GBK has the character)
+// and nothing else. Names here are the program's text.
 namespace orvanix {
 
 // The file: xz.db in the user's folder (see file_locations.h).

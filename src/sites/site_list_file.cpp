@@ -1,6 +1,6 @@
 #include "sites/site_list_file.h"
 
-#include "web/code_page.h"
+#include "base/text_encoding.h"
 
 namespace orvanix {
 
@@ -13,7 +13,7 @@ std::vector<SiteRecord> parseSiteList(std::string_view utf8) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         const auto tab = line.find('\t');
         if (line.empty() || line.starts_with('#') || tab == std::string_view::npos) continue;
-        records.push_back({utf8ToGbk(line.substr(0, tab)), utf8ToGbk(line.substr(tab + 1))});
+        records.push_back({validUtf8(line.substr(0, tab)), validUtf8(line.substr(tab + 1))});
     }
     return records;
 }

@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "base/process_state.h"
+#include "base/text_encoding.h"
 #include "base/write_failures.h"
 #include "sites/sqlite_handle.h"
-#include "web/code_page.h"
 
 namespace orvanix {
 
@@ -18,16 +18,16 @@ constexpr const char* kSelectNames = R"(SELECT rowid, "名称" FROM sites ORDER 
 constexpr const char* kInsert = R"(INSERT INTO sites ("名称", "地址") VALUES (?1, ?2))";
 constexpr const char* kDelete = R"(DELETE FROM sites WHERE rowid = ?1)";
 
-// Fields are GBK text. A field that converts to UTF-8 and back unchanged is stored
-// as UTF-8 text, so that the sqlite3 tool shows it readably; any other byte
-// string is stored as a blob of its bytes, so that nothing is ever altered.
-bool bindField(sqlite3_stmt* statement, int index, std::string_view gbk) {
-    const std::string utf8 = gbkToUtf8(gbk);
-    if (utf8ToGbk(utf8) == gbk) {
+// A field is stored as UTF-8 text, so that the sqlite3 tool shows it readably,
+// when its GB18030 bytes read back as the same text; any other field as a blob of
+// its GB18030 bytes, as the table has always held such fields.
+bool bindField(sqlite3_stmt* statement, int index, std::string_view utf8) {
+    const std::string gb18030 = utf8ToGb18030(utf8);
+    if (gb18030ToUtf8(gb18030) == utf8) {
         return sqlite3_bind_text(statement, index, utf8.data(), static_cast<int>(utf8.size()),
                                  SQLITE_TRANSIENT) == SQLITE_OK;
     }
-    return sqlite3_bind_blob(statement, index, gbk.data(), static_cast<int>(gbk.size()),
+    return sqlite3_bind_blob(statement, index, gb18030.data(), static_cast<int>(gb18030.size()),
                              SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
@@ -37,8 +37,8 @@ std::string columnField(sqlite3_stmt* statement, int column) {
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
     if (!bytes) return {};
     const std::string_view raw(bytes, size);
-    if (type == SQLITE_BLOB) return std::string(raw.substr(0, raw.find('\0')));
-    return utf8ToGbk(raw);
+    if (type == SQLITE_BLOB) return gb18030ToUtf8(raw.substr(0, raw.find('\0')));
+    return validUtf8(raw);
 }
 
 bool insertRecord(sqlite3* db, std::string_view name, std::string_view address) {

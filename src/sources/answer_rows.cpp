@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "sources/field_steps.h"
-#include "web/code_page.h"
 #include "web/setting_values.h"
 
 namespace orvanix {
@@ -74,7 +73,7 @@ std::vector<std::string> rowFromRecord(const StructuredSource& source, const Rec
             // keeps it whole, so that the link still works when it is copied or
             // sent to a downloader; what shows or writes rows (the list, its
             // export, the companion) hides the key there.
-            cell = utf8ToGbk(value);
+            cell = std::move(value);
         }
         if (!column.textSteps.empty()) cell = applySteps(std::move(cell), column.textSteps, cells);
     }

@@ -27,7 +27,7 @@ enum class StepKind {
 };
 
 // What `orNotGiven` makes of an empty cell: 未提供.
-inline constexpr std::string_view kNotGiven = "\xCE\xB4\xCC\xE1\xB9\xA9";
+inline constexpr std::string_view kNotGiven = "未提供";
 
 struct CellStep {
     StepKind kind;

@@ -112,8 +112,8 @@ bool DefinitionReader::readColumns(const YAML::Node& root, SourceDefinition& sou
         }
         // Markers are matched against the page's own bytes (or its percent
         // decoding), or against the program's text once escapes are decoded.
-        const bool utf8 = source.pageIsUtf8 && (column.from == CutFrom::record ||
-                                                column.from == CutFrom::percentDecoded);
+        const bool utf8 = source.pageIsUtf8 || (column.from != CutFrom::record &&
+                                                column.from != CutFrom::percentDecoded);
         for (const char* key : {"left", "right"}) {
             if (!node[key] || column.from == CutFrom::label) continue;
             const std::optional<std::string> marker = text(node, key, true);
@@ -185,28 +185,20 @@ std::optional<CellStep> DefinitionReader::readStep(const YAML::Node& node) {
             const auto then = condition ? text(argument, "then", true) : std::nullopt;
             const auto otherwise = then ? text(argument, "else", false) : std::nullopt;
             if (!otherwise) return std::nullopt;
-            const auto gbkText = inEncoding(argument["text"], *condition, false, "the text");
-            const auto gbkThen =
-                gbkText ? inEncoding(argument["then"], *then, false, "the text") : std::nullopt;
-            const auto gbkElse =
-                gbkThen ? inEncoding(argument, *otherwise, false, "the text") : std::nullopt;
-            if (!gbkElse) return std::nullopt;
-            step.text = *gbkText;
-            step.then = *gbkThen;
-            step.otherwise = *gbkElse;
+            step.text = *condition;
+            step.then = *then;
+            step.otherwise = *otherwise;
             return step;
         }
         if (!argument.IsScalar()) {
             fail(argument.Mark(), "step " + quoted(name) + " takes a text");
             return std::nullopt;
         }
-        const auto gbk = inEncoding(argument, argument.Scalar(), false, "the text");
-        if (!gbk) return std::nullopt;
-        if (gbk->empty() && kind != StepKind::constant) {
+        if (argument.Scalar().empty() && kind != StepKind::constant) {
             fail(argument.Mark(), "step " + quoted(name) + " needs a text that is not empty");
             return std::nullopt;
         }
-        step.text = *gbk;
+        step.text = argument.Scalar();
         return step;
     }
     fail(node.Mark(), "unknown step " + quoted(name) + " (did you mean " +

@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "base/text_encoding.h"
 #include "sources/answer_rows.h"
-#include "web/code_page.h"
 #include "web/endpoints.h"
 
 namespace orvanix {
@@ -130,10 +130,10 @@ std::optional<bool> DefinitionReader::flag(const YAML::Node& map, const char* ke
 std::optional<std::string> DefinitionReader::inEncoding(const YAML::Node& node,
                                                         std::string_view utf8, bool utf8Wanted,
                                                         std::string_view what) {
-    // The YAML reader gives valid UTF-8; only GBK may lack a character.
+    // The YAML reader gives valid UTF-8; a GBK page's bytes may not hold a character.
     if (utf8Wanted) return std::string(utf8);
-    std::string gbk = utf8ToGbk(utf8);
-    if (gbkToUtf8(gbk) == utf8) return gbk;
+    std::string gb18030 = utf8ToGb18030(utf8);
+    if (gb18030ToUtf8(gb18030) == utf8) return gb18030;
     fail(node.Mark(), std::string(what) + " " + quoted(utf8) + " cannot be written in GBK");
     return std::nullopt;
 }
@@ -189,9 +189,7 @@ std::shared_ptr<SourceDefinition> DefinitionReader::read(const YAML::Node& root)
     const std::optional<std::string> description = text(root, "description", false);
     if (!description) return nullptr;
     if (!description->empty()) {
-        const auto gbk = inEncoding(root["description"], *description, false, "the description");
-        if (!gbk) return nullptr;
-        source->description = *gbk;
+        source->description = *description;
     }
     const std::optional<std::string> keyword = text(root, "keyword", false);
     if (!keyword) return nullptr;

@@ -30,7 +30,7 @@ private:
     std::optional<int> number(const YAML::Node& map, const char* key, int low, int high,
                               int fallback);
     std::optional<bool> flag(const YAML::Node& map, const char* key, bool fallback);
-    // A UTF-8 text in the bytes it is matched or shown as: GBK, or UTF-8 itself.
+    // A marker in the bytes it is matched as: a GBK page's, or UTF-8 itself.
     std::optional<std::string> inEncoding(const YAML::Node& node, std::string_view utf8,
                                           bool utf8Wanted, std::string_view what);
     std::optional<PageTemplate> pageTemplate(const YAML::Node& node);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "web/code_page.h"
+#include "base/text_encoding.h"
 
 namespace orvanix {
 

@@ -155,7 +155,7 @@ Doc parsedHtml(std::string_view answer, bool utf8) {
     // A GBK page is read as browsers read it (the library's own GB18030 differs,
     // A2 E3 for one), and handed over as UTF-8.
     const std::string converted =
-        utf8 ? std::string() : pageBytesToUtf8(answer, TextEncoding::gb18030);
+        utf8 ? std::string() : pageBytesToText(answer, TextEncoding::gb18030);
     const std::string_view text = utf8 ? answer : std::string_view(converted);
     return Doc(htmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                               HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |

@@ -24,6 +24,17 @@ std::optional<std::size_t> rawPercentDecodeStep(const FieldRule& field, TextEnco
     return std::nullopt;
 }
 
+// Steps whose texts are written as the page's bytes are.
+std::vector<CellStep> inPageEncoding(std::span<const CellStep> steps, TextEncoding page) {
+    std::vector<CellStep> converted(steps.begin(), steps.end());
+    for (CellStep& step : converted) {
+        step.text = textInPageEncoding(step.text, page);
+        step.then = textInPageEncoding(step.then, page);
+        step.otherwise = textInPageEncoding(step.otherwise, page);
+    }
+    return converted;
+}
+
 }  // namespace
 
 std::vector<std::string> markerRecords(std::string_view page, const RecordRule& rule, bool* cut) {
@@ -70,11 +81,12 @@ RowCells markerRow(std::string_view record, const RecordRule& rule, std::string_
         } else {
             std::string cut = textBetween(source, field.left, field.right, page);
             if (const auto decodeAt = rawPercentDecodeStep(field, page)) {
-                // The steps before it run on the page's bytes, which a GBK page
-                // shares with the program's text, so that the escapes are decoded
-                // with the raw bytes around them.
+                // The steps before it run on the page's bytes, with their texts
+                // in the page's encoding, so that the escapes are decoded with
+                // the raw bytes around them.
                 const std::span<const CellStep> steps = field.steps;
-                cut = applySteps(std::move(cut), steps.first(*decodeAt), cells, page);
+                cut = applySteps(std::move(cut), inPageEncoding(steps.first(*decodeAt), page),
+                                 cells, page);
                 cell = percentDecodingPageBytes(cut, page);
                 cell = applySteps(std::move(cell), steps.subspan(*decodeAt + 1), cells, page);
                 continue;

@@ -47,7 +47,8 @@ void SourceDefinition::finish() {
 }
 
 std::string SourceDefinition::encodedKeyword(std::string_view text) const {
-    return keyword == KeywordCoding::utf8 ? urlEncoding(text, true) : urlEncoding(text, false);
+    return urlEncoding(text,
+                       keyword == KeywordCoding::utf8 ? TextEncoding::utf8 : TextEncoding::gb18030);
 }
 
 std::vector<int> SourceDefinition::filledColumns() const {

@@ -46,7 +46,7 @@ struct SourceDefinition {
     std::string id;
     SourceTab tab = SourceTab::magnet;
     std::string name;         // UTF-8, the mode combo's item
-    std::string description;  // GBK, status part 5 while it runs; empty: none
+    std::string description;  // status part 5 while it runs; empty: none
 
     // Hosts: the endpoint key's value first (when a key is named), then the mirrors.
     std::string endpointKey;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Small helpers for the ASCII parts of protocol text (schemes, header names, INI
-// keys): case folding touches A-Z only, so GBK bytes pass through unchanged.
+// keys): case folding touches A-Z only, so bytes beyond ASCII pass through unchanged.
 namespace orvanix {
 
 constexpr char lowerAscii(char c) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "web/code_page.h"
+#include "base/text_encoding.h"
 #include "web/pair_replacement.h"
 
 namespace orvanix {
@@ -10,7 +10,7 @@ namespace orvanix {
 namespace {
 
 constexpr std::string_view kLineBreakMark = "{$}";
-constexpr std::string_view kFullWidthQuote = "\xA1\xAF";  // ’ in GBK
+constexpr std::string_view kFullWidthQuote = "’";
 
 int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -133,9 +133,12 @@ std::string escapeDecoding(std::string_view text) {
     prepared = replaceEvery(prepared, "\\u", "%u");
     prepared = replaceEvery(prepared, "'", kFullWidthQuote);
 
-    const std::optional<std::u16string> literal = readLiteral(gbkToUtf16(prepared));
+    const std::optional<std::u16string> literal = readLiteral(utf8ToUtf16(prepared));
     if (!literal) return {};
-    const std::string decoded = utf16ToGbk(unescape(*literal));  // stops at a U+0000
+    // The script's strings end at a U+0000.
+    const std::u16string units = unescape(*literal);
+    const std::string decoded =
+        utf16ToUtf8(std::u16string_view(units).substr(0, units.find(u'\0')));
 
     return replaceEvery(replaceEvery(decoded, kFullWidthQuote, "'"), kLineBreakMark, "\r\n");
 }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "web/code_page.h"
+#include "base/text_encoding.h"
 
 namespace orvanix {
 
@@ -63,7 +63,7 @@ std::size_t entityLength(std::u16string_view text, std::size_t offset) {
 }  // namespace
 
 std::string htmlToText(std::string_view text) {
-    const std::u16string units = gbkToUtf16(text);
+    const std::u16string units = utf8ToUtf16(text);
     const std::u16string_view s(units);
     NextOccurrence scriptEnd(s, u"</script>");
     NextOccurrence styleEnd(s, u"</style>");
@@ -106,7 +106,7 @@ std::string htmlToText(std::string_view text) {
             i = end;
         }
     }
-    return utf16ToGbk(out);
+    return utf16ToUtf8(out);
 }
 
 }  // namespace orvanix

@@ -10,7 +10,7 @@ namespace orvanix {
 inline constexpr std::string_view kHtmlMarkupPattern =
     R"(<script[\s\S]*?</script>|<style[\s\S]*?</style>|<[^>]+>|&.{1,8};)";
 
-// Deletes from a GBK text every match of kHtmlMarkupPattern, scanning left to right
+// Deletes from the program's text every match of kHtmlMarkupPattern, scanning left to right
 // with the alternatives tried in the order written:
 // - "<script" up to the nearest following "</script>" (either case), likewise "<style";
 // - "<", one or more characters other than ">", ">";

@@ -89,7 +89,10 @@ std::vector<std::string> splitAt(std::string_view text, std::string_view separat
 }
 
 std::string cookieName(std::string_view item) {
-    return blankTrimming(item.substr(0, std::min(item.find('='), item.size())));
+    // Header bytes are trimmed as the routine always trimmed them, full-width
+    // blanks of GBK included.
+    return blankTrimming(item.substr(0, std::min(item.find('='), item.size())),
+                         TextEncoding::gb18030);
 }
 
 }  // namespace

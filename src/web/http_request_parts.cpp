@@ -70,10 +70,13 @@ std::optional<RoutineAddress> routineAddress(std::string_view url) {
 std::string routineUserAgent(std::string_view extraHeaders) {
     std::string agent;
     if (textSearch(extraHeaders, "User-Agent:", 1, true) > 0) {
-        agent = blankTrimming(textBetween(extraHeaders, "User-Agent:", crlf));
+        // Header bytes are trimmed as the routine always trimmed them, full-width
+        // blanks of GBK included.
+        agent =
+            blankTrimming(textBetween(extraHeaders, "User-Agent:", crlf), TextEncoding::gb18030);
         if (agent.empty()) {
             const auto colon = extraHeaders.find(':');
-            agent = blankTrimming(extraHeaders.substr(colon + 1));
+            agent = blankTrimming(extraHeaders.substr(colon + 1), TextEncoding::gb18030);
         }
     } else {
         agent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
@@ -140,7 +143,7 @@ std::string cookiesFromHeaderBlock(std::string_view headerBlock) {
         if (!contains(line, "Set-Cookie")) continue;
         const std::string item = contains(line, ";") ? textBetween(line, "Set-Cookie:", ";")
                                                      : withoutSetCookieLabels(line);
-        cookies += blankTrimming(item) + "; ";
+        cookies += blankTrimming(item, TextEncoding::gb18030) + "; ";
     }
     if (cookies.size() >= 2) cookies.resize(cookies.size() - 2);
     return cookies;

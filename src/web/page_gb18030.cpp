@@ -1,6 +1,6 @@
 #include "web/page_gb18030.h"
 
-#include "web/icu_to_utf16.h"
+#include "base/icu_to_utf16.h"
 
 #include <unicode/ucnv.h>
 

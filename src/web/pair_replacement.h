@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Search-and-replace over GBK text; searches step over double-byte characters as
+// Search-and-replace over the program's text; searches step over multibyte characters as
 // textSearch does, so a match never starts on the second byte of a character.
 namespace orvanix {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "web/code_page.h"
+#include "base/text_encoding.h"
 
 namespace orvanix {
 
@@ -31,7 +31,7 @@ PCRE2_SPTR16 units(std::u16string_view text) {
 }
 
 std::string applyQuoteConvention(std::string_view pattern) {
-    static constexpr std::string_view kQuoteWord = "#\xD2\xFD\xBA\xC5";  // "#引号"
+    static constexpr std::string_view kQuoteWord = "#引号";
     std::string result;
     std::size_t done = 0;
     for (std::size_t at; (at = pattern.find(kQuoteWord, done)) != std::string_view::npos;) {
@@ -69,9 +69,9 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
     succeeded_ = false;
     matches_.clear();
     pattern_ = options.quoteConvention ? applyQuoteConvention(pattern) : std::string(pattern);
-    subject_ = gbkToUtf16(subject);
+    subject_ = utf8ToUtf16(subject);
 
-    const Code code = compile(gbkToUtf16(pattern_), options);
+    const Code code = compile(utf8ToUtf16(pattern_), options);
     if (!code) return false;
     const MatchData data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
     if (!data) return false;
@@ -121,7 +121,8 @@ std::string RegexObject::textOf(const Match& match, int group) const {
     const auto index = static_cast<std::size_t>(group) * 2;
     if (index + 1 >= match.bounds.size() || match.bounds[index] == kUnset) return {};
     const std::size_t begin = match.bounds[index];
-    return utf16ToGbk(std::u16string_view(subject_).substr(begin, match.bounds[index + 1] - begin));
+    return utf16ToUtf8(
+        std::u16string_view(subject_).substr(begin, match.bounds[index + 1] - begin));
 }
 
 std::string RegexObject::matchText(int matchNumber) const {
@@ -189,7 +190,7 @@ void RegexObject::appendExpansion(std::u16string& out, const Match& match,
 
 std::string RegexObject::replace(std::string_view replacement) const {
     if (!succeeded_) return {};
-    const std::u16string replacementUnits = gbkToUtf16(replacement);
+    const std::u16string replacementUnits = utf8ToUtf16(replacement);
     const std::u16string_view subject(subject_);
     std::u16string out;
     out.reserve(subject.size());
@@ -200,7 +201,7 @@ std::string RegexObject::replace(std::string_view replacement) const {
         done = match.bounds[1];
     }
     out.append(subject.substr(done));
-    return utf16ToGbk(out);
+    return utf16ToUtf8(out);
 }
 
 }  // namespace orvanix

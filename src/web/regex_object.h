@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-// A regular expression run over a GBK text, with the questions the callers ask
-// about its matches. The subject is searched as UTF-16; results come back as GBK.
+// A regular expression run over the program's text, with the questions the callers
+// ask about its matches. The subject is searched as UTF-16; results come back as
+// the program's text.
 //
 // Semantics follow the script-language regular expressions the pages were written
 // for: ordered alternation, lazy and greedy quantifiers with backtracking, "." matches

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "web/code_page.h"
+#include "base/text_encoding.h"
 #include "web/html_entities.h"
 #include "web/text_steps.h"
 
@@ -24,7 +24,7 @@ std::string characterText(char32_t code) {
     } else {
         units.push_back(static_cast<char16_t>(code));
     }
-    return utf16ToGbk(units);
+    return utf16ToUtf8(units);
 }
 
 // The character of the reference body between "&" and ";" ("amp", "#233", "#xE9").
@@ -70,13 +70,13 @@ std::string decodeEntities(std::string_view text) {
 }
 
 std::string collapseBlanks(std::string_view text) {
-    static constexpr std::string_view kIdeographicSpace = "\xA1\xA1";
-    static const std::string kNoBreakSpace = utf8ToGbk("\u00A0");
+    static constexpr std::string_view kIdeographicSpace = "\u3000";
+    static constexpr std::string_view kNoBreakSpace = "\u00A0";
     std::string result;
     result.reserve(text.size());
     bool pendingBlank = false;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = std::min(gbCharacterLength(text, at), text.size() - at);
+        const std::size_t length = std::min(utf8CharacterLength(text, at), text.size() - at);
         const std::string_view character = text.substr(at, length);
         at += length;
         const bool blank = character == " " || character == "\t" || character == "\r" ||

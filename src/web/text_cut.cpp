@@ -42,7 +42,7 @@ private:
 // Offset of needle at or after the 0-based from, on a character start of the walk
 // that begins at from, or kNotFound. The needle is not empty.
 std::size_t findOnCharacterStart(std::string_view text, std::string_view needle, std::size_t from,
-                                 bool ignoreCase, TextEncoding encoding = TextEncoding::gb18030) {
+                                 bool ignoreCase, TextEncoding encoding) {
     if (encoding == TextEncoding::utf8) {
         // A UTF-8 sequence holds no byte that starts another, so a needle that is
         // itself UTF-8 only matches on a character start; a page's stray bytes
@@ -63,13 +63,14 @@ std::size_t findOnCharacterStart(std::string_view text, std::string_view needle,
     return kNotFound;
 }
 
-// Replaces every "#引号" (GBK 23 D2 FD BA C5) by a double quote.
-std::string withQuotes(std::string_view marker) {
-    static constexpr std::string_view kQuoteWord = "#\xD2\xFD\xBA\xC5";
+// Replaces every "#引号", written in the marker's encoding, by a double quote.
+std::string withQuotes(std::string_view marker, TextEncoding encoding) {
+    static constexpr std::string_view kGbQuoteWord = "#\xD2\xFD\xBA\xC5";
+    const std::string_view kQuoteWord = encoding == TextEncoding::utf8 ? "#引号" : kGbQuoteWord;
     std::string result;
     std::size_t done = 0;
     for (;;) {
-        const std::size_t at = findOnCharacterStart(marker, kQuoteWord, done, false);
+        const std::size_t at = findOnCharacterStart(marker, kQuoteWord, done, false, encoding);
         if (at == kNotFound) break;
         result.append(marker.substr(done, at - done));
         result.push_back('"');
@@ -93,8 +94,8 @@ int textSearch(std::string_view text, std::string_view needle, int start, bool i
 
 std::string textBetween(std::string_view text, std::string_view left, std::string_view right,
                         TextEncoding encoding) {
-    const std::string leftMarker = withQuotes(left);
-    const std::string rightMarker = withQuotes(right);
+    const std::string leftMarker = withQuotes(left, encoding);
+    const std::string rightMarker = withQuotes(right, encoding);
     const int l = textSearch(text, leftMarker, 1, false, encoding);
     if (l == -1) return {};
     const int s = l + static_cast<int>(leftMarker.size());

@@ -1,55 +1,24 @@
 #pragma once
 
-#include <cstddef>
-#include <string_view>
+#include "base/gb18030_walk.h"
 
-// How a text is walked character by character.
-//
-// The program's own text is GB18030 holding GBK's bytes for every character GBK
-// has: one byte below 0x80, two bytes from a lead byte of 0x80 or above, or four
-// bytes (lead, digit, lead, digit) for the characters GBK lacks. A GBK trail byte
-// is never a digit, so the four-byte form cannot be mistaken for two GBK
-// characters. UTF-8 pages are walked by their own sequences.
+// The encodings a page is cut in. The program's own text is UTF-8; a page declared
+// GBK is cut in its own bytes, walked as GB18030 (base/gb18030_walk.h), and each
+// cut is read once as browsers read it (web/code_page.h).
 namespace orvanix {
 
 enum class TextEncoding {
-    gb18030,  // the program's own text; also what a page declared as GBK is read as
-    utf8,
+    gb18030,  // a page declared GBK or GB18030
+    utf8,     // a UTF-8 page, and the program's own text
 };
 
-inline bool isGbLead(unsigned char byte) {
-    return byte >= 0x81 && byte <= 0xFE;
-}
-
-inline bool isGbFourByteDigit(unsigned char byte) {
-    return byte >= 0x30 && byte <= 0x39;
-}
-
-// Whether a four-byte GB18030 sequence starts at `at`.
-inline bool isFourByteStart(std::string_view text, std::size_t at) {
-    if (at + 3 >= text.size()) return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(text.data()) + at;
-    return isGbLead(b[0]) && isGbFourByteDigit(b[1]) && isGbLead(b[2]) && isGbFourByteDigit(b[3]);
-}
-
-// The bytes of the character that starts at `at` in GB18030 text: 1 below 0x80,
-// 4 for a four-byte sequence, else 2 (a lead byte takes the next byte along, even
-// one that does not fit; the caller clamps at the end of the text).
-inline std::size_t gbCharacterLength(std::string_view text, std::size_t at) {
+// The bytes of the UTF-8 character that starts at `at`, by its lead byte (a stray
+// continuation byte counts as one); the caller clamps at the end of the text.
+inline std::size_t utf8CharacterLength(std::string_view text, std::size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) return 1;
-    return isFourByteStart(text, at) ? 4 : 2;
-}
-
-// Whether, in GB18030 text walked from `walkStart`, the walk is sure to stop at
-// `offset` whatever came before: the byte before is below 0x80 and is not the
-// digit that follows a lead byte in a four-byte sequence.
-inline bool isGbResyncPoint(std::string_view text, std::size_t walkStart, std::size_t offset) {
-    if (offset <= walkStart) return offset == walkStart;
-    const auto before = static_cast<unsigned char>(text[offset - 1]);
-    if (before >= 0x80) return false;
-    if (!isGbFourByteDigit(before) || offset - 1 == walkStart) return true;
-    return static_cast<unsigned char>(text[offset - 2]) < 0x80;
+    if (byte < 0xC0) return 1;
+    if (byte < 0xE0) return 2;
+    return byte < 0xF0 ? 3 : 4;
 }
 
 }  // namespace orvanix

@@ -21,10 +21,10 @@ int digitValue(char c) {
 
 }  // namespace
 
-std::string urlEncoding(std::string_view text, bool utf8First) {
+std::string urlEncoding(std::string_view text, TextEncoding as) {
     if (text.empty()) return {};
-    const std::string converted = utf8First ? gbkToUtf8(text) : std::string();
-    const std::string_view bytes = utf8First ? std::string_view(converted) : text;
+    const std::string converted = textInPageEncoding(text, as);
+    const std::string_view bytes(converted);
     std::string result;
     result.reserve(bytes.size() * 3);
     for (const char c : bytes) {
@@ -53,7 +53,7 @@ std::size_t decodeEscape(std::string_view text, std::size_t at, std::string& byt
 }  // namespace
 
 std::string percentDecoding(std::string_view text) {
-    return utf8ToGbk(percentDecodedBytes(text));
+    return validUtf8(percentDecodedBytes(text));
 }
 
 std::string percentDecodedBytes(std::string_view text) {
@@ -84,7 +84,7 @@ std::string percentDecodingInText(std::string_view text, TextEncoding page) {
         while (at < text.size() && text[at] == '%') at = decodeEscape(text, at, bytes);
         copied = std::min(at, text.size());
         if (isValidUtf8(bytes)) {
-            result += utf8ToGbk(bytes);
+            result += bytes;
         } else {
             result += pageBytesToText(bytes, page);
         }
@@ -109,12 +109,12 @@ std::string percentDecodingPageBytes(std::string_view bytes, TextEncoding page) 
     }
     // Only an escaped byte beyond ASCII tells how the text was written: raw bytes
     // alone, or with escapes of ASCII (%20), keep the page's encoding, so that a
-    // short GBK title that happens to be UTF-8 as well stays GBK.
+    // short GBK title that happens to be UTF-8 as well is read as GBK.
     bool escapedHigh = false;
     for (std::size_t i = 0; i < decoded.size() && !escapedHigh; ++i)
         escapedHigh = fromEscape[i] != 0 && static_cast<unsigned char>(decoded[i]) >= 0x80;
     if (!escapedHigh) return pageBytesToText(decoded, page);
-    if (isValidUtf8(decoded)) return utf8ToGbk(decoded);
+    if (isValidUtf8(decoded)) return decoded;
     std::string result;
     result.reserve(decoded.size());
     const std::string_view all(decoded);
@@ -133,7 +133,7 @@ std::string percentDecodingPageBytes(std::string_view bytes, TextEncoding page) 
         const std::string_view stretch = all.substr(at, end - at);
         if (escaped && isValidUtf8(stretch)) {
             result += pageBytesToText(all.substr(pageFrom, at - pageFrom), page);
-            result += utf8ToGbk(stretch);
+            result += stretch;
             pageFrom = end;
         }
         at = end;

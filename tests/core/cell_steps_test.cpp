@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "sources/cell_steps.h"
-#include "web/code_page.h"
 
 namespace orvanix {
 namespace {
@@ -20,14 +19,14 @@ class CellStepCases : public testing::TestWithParam<StepCase> {};
 
 TEST_P(CellStepCases, GiveTheCell) {
     const std::vector<std::string> row{"", "", "item.tmall.com/x", ""};
-    EXPECT_EQ(gbkToUtf8(applySteps(GetParam().cell, GetParam().steps, row)), GetParam().expected);
+    EXPECT_EQ(applySteps(GetParam().cell, GetParam().steps, row), GetParam().expected);
 }
 
 const StepCase kSteps[] = {
     {"percent decoding", {{StepKind::percentDecode}}, "%E4%B8%AD+", "中+"},
     {"percent decoding keeps the text around",
      {{StepKind::percentDecode}},
-     "\xCE\xC4%E4%B8%AD\x83\x36\x84\x33",
+     "文%E4%B8%AD한",
      "文中한"},
     {"percent escapes that are no UTF-8 are the page's",
      {{StepKind::percentDecode}},
@@ -50,8 +49,7 @@ const StepCase kSteps[] = {
      "Tom  Jerry"},
     {"blanks collapsed",
      {{StepKind::collapseBlanks}},
-     " \r\n a \t\t b\xA1\xA1\n\xA1\xA1"
-     "c \x81\x30\x84\x32 d\n",
+     " \r\n a \t\t b\u3000\n\u3000c \u00A0 d\n",
      "a b c d"},
     {"entities then blanks",
      {{StepKind::decodeEntities}, {StepKind::collapseBlanks}},
@@ -64,7 +62,7 @@ const StepCase kSteps[] = {
     {"remove ignoring case", {{StepKind::remove, "amp;"}}, "a&amp;b&AMP;c", "a&b&c"},
     {"or not given, empty", {{StepKind::orNotGiven}, {StepKind::prefix, "2"}}, "", "未提供"},
     {"or not given, full", {{StepKind::orNotGiven}, {StepKind::prefix, "2"}}, "013", "2013"},
-    {"constant", {{StepKind::constant, "\xCE\xB4\xCC\xE1\xB9\xA9"}}, "x", "未提供"},
+    {"constant", {{StepKind::constant, "未提供"}}, "x", "未提供"},
     {"cell contains", {{StepKind::ifCellContains, "tmall", 2, "T", "B"}}, "", "T"},
     {"cell lacks", {{StepKind::ifCellContains, "taobao", 2, "T", "B"}}, "", "B"},
     {"cell beyond the row", {{StepKind::ifCellContains, "x", 9, "T", "B"}}, "", "B"},

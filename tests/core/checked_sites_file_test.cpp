@@ -18,7 +18,8 @@ TEST(CheckedSitesText, EveryNameEndsWithCrLf) {
     const std::pair<Names, std::string> cases[] = {
         {{}, ""},
         {{"B", "E"}, "B\r\nE\r\n"},
-        {{"", "\xB0\xD9\xB6\xC8"}, "\r\n\xB0\xD9\xB6\xC8\r\n"},
+        {{"", "百度"}, "\r\n\xB0\xD9\xB6\xC8\r\n"},  // the file is GBK
+        {{"한"}, "\x83\x36\x84\x33\r\n"},            // GB18030 for what GBK lacks
         {{"A", "A"}, "A\r\nA\r\n"},
     };
     for (const auto& [names, text] : cases) EXPECT_EQ(checkedSitesText(names), text);
@@ -33,7 +34,8 @@ TEST(CheckedSitesText, SplitsAtCrLfOnly) {
         {"\r\n", {""}},
         {"A\nB\r\n", {"A\nB"}},  // a bare LF is part of the name
         {"A\r\r\n", {"A\r"}},
-        {"\xB0\r\n", {"\xB0"}},  // a lead byte never swallows the CR
+        {"\xB0\r\n", {"\uFFFD"}},  // a lead byte never swallows the CR
+        {"\xB0\xD9\xB6\xC8\r\n", {"百度"}},
     };
     for (const auto& [text, names] : cases) EXPECT_EQ(splitCheckedSites(text), names) << text;
 }

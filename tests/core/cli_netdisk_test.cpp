@@ -14,7 +14,6 @@
 #include "support/fixture_server.h"
 #include "support/paths.h"
 #include "support/temp_dir.h"
-#include "web/code_page.h"
 
 namespace orvanix {
 namespace {
@@ -123,10 +122,10 @@ TEST_F(CliNetdiskTest, WithoutSitesUsesTheTickedSitesBesideTheProgram) {
     const std::string program = dir.file("orvanix-cli");
     std::filesystem::copy_file(test::buildDir() + "/orvanix-cli", program);
     std::filesystem::create_directory(dir.file("db"));
-    ASSERT_TRUE(createSiteTable(dir.file("db/wp.edb"), {{utf8ToGbk("甲盘"), "pan.a.example"},
-                                                        {utf8ToGbk("丙盘"), "pan.none.example"},
-                                                        {utf8ToGbk("乙盘"), "pan.b.example"}}));
-    ASSERT_TRUE(writeCheckedSites(dir.file("xz.db"), {utf8ToGbk("乙盘"), utf8ToGbk("甲盘")}));
+    ASSERT_TRUE(createSiteTable(dir.file("db/wp.edb"), {{std::string("甲盘"), "pan.a.example"},
+                                                        {std::string("丙盘"), "pan.none.example"},
+                                                        {std::string("乙盘"), "pan.b.example"}}));
+    ASSERT_TRUE(writeCheckedSites(dir.file("xz.db"), {std::string("乙盘"), std::string("甲盘")}));
 
     const CliRun result = run({"netdisk", "x"}, program);
     EXPECT_EQ(result.status, 0) << result.err;

@@ -180,6 +180,22 @@ TEST_F(CliSourcesTest, TryPrintsTheRowsAndTheAddressesOfASavedPage) {
     EXPECT_TRUE(server.targets().empty());
 }
 
+// A zero in a cell does not end it: no line of text can hold one, so the companion
+// writes U+FFFD in its place and the rest of the cell after it.
+TEST_F(CliSourcesTest, AZeroInACellIsWrittenAsAReplacementCharacter) {
+    std::ofstream(sources.file("z.yaml"))
+        << "id: z\ntab: magnet\nname: Z\nhosts: {mirrors: [h.example]}\n"
+           "pages: {address: \"http://{host}/\", once: true}\nrecords: {json: list}\n"
+           "columns: [{column: 1, field: name}, {column: 4, field: link}]\n";
+    std::ofstream(dir.file("answer.json"))
+        << "{\"list\":[{\"name\":\"a\\u0000b 中\",\"link\":\"magnet:?x\"}]}";
+    const CliRun result =
+        run({"sources", "try", sources.file("z.yaml"), "--page", dir.file("answer.json")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "序号\t文件名\t文件大小\t收录时间\t磁链\n1\ta\uFFFDb 中\t\t\tmagnet:?x\n");
+}
+
 // The rows of a saved page shaped as a search's: filtered, ordered by size largest
 // first, each keeping its number; a caption that is no column is refused.
 TEST_F(CliSourcesTest, TryShapesTheRowsAsASearchDoes) {

@@ -245,7 +245,7 @@ TEST(DefinitionLoader, MarkersTakeTheBytesOfWhatTheyAreMatchedAgainst) {
         replaced(utf8Page, "    left: \"<b>\"", "    from: escape_decoded\n    left: \"大小\""),
         "e.yaml");
     ASSERT_TRUE(escaped.definition) << escaped.problem->text();
-    EXPECT_EQ(escaped.definition->records.fields[0].left, "\xB4\xF3\xD0\xA1");  // GBK
+    EXPECT_EQ(escaped.definition->records.fields[0].left, "大小");  // the program's text
 
     const LoadedDefinition gbk =
         loadDefinition(replaced(kGood, "right: \"</li>\"", "right: \"磁力\""), "g.yaml");

@@ -4,14 +4,12 @@
 
 #include <string>
 
-#include "web/code_page.h"
-
 namespace orvanix {
 namespace {
 
-const std::string kZhong = "\xD6\xD0";           // 中
-const std::string kWen = "\xCE\xC4";             // 文
-const std::string kFullWidthQuote = "\xA1\xAF";  // ’
+const std::string kZhong = "中";
+const std::string kWen = "文";
+const std::string kFullWidthQuote = "’";
 
 TEST(EscapeDecoding, DecodesLiteralAndPercentEscapes) {
     const struct {
@@ -19,7 +17,7 @@ TEST(EscapeDecoding, DecodesLiteralAndPercentEscapes) {
         std::string text, expected;
     } cases[] = {
         {"\\u escapes", "\\u4e2d\\u6587", kZhong + kWen},
-        {"a surrogate pair is one character", "\\ud83d\\ude00\\uAC00", utf8ToGbk("😀가")},
+        {"a surrogate pair is one character", "\\ud83d\\ude00\\uAC00", std::string("😀가")},
         {"%u escape", "%u4e2d", kZhong},
         {"%u escape, upper-case digits", "%u4E2D", kZhong},
         {"escaped slash", "a\\/b", "a/b"},
@@ -31,15 +29,15 @@ TEST(EscapeDecoding, DecodesLiteralAndPercentEscapes) {
         {"\\x escape", "\\x41\\x4a", "AJ"},
         {"\\x without two digits", "\\x4", "x4"},
         {"octal, one to three digits", "\\101\\62\\7", "A2\x07"},
-        {"octal stops at 377", "\\4012\\3770", " 12" + utf8ToGbk("\u00FF") + "0"},
+        {"octal stops at 377", "\\4012\\3770", " 12" + std::string("\u00FF") + "0"},
         {"octal 0 ends the text", "a\\0b", "a"},
         {"any other escaped character", "\\q\\8", "q8"},
         {"escaped backslash before u", "\\\\u0041", "A"},
         {"escaped apostrophe", "\\'", "'"},
         {"%XX is one Latin-1 character", "%41", "A"},
         // Three Latin-1 characters, not 中; GBK has none of them.
-        {"%XX never combines into UTF-8", "%E4%B8%AD", utf8ToGbk("\u00E4\u00B8\u00AD")},
-        {"%XX of a Latin-1 character GBK holds", "%E0%B7", "\xA8\xA4\xA1\xA4"},
+        {"%XX never combines into UTF-8", "%E4%B8%AD", std::string("\u00E4\u00B8\u00AD")},
+        {"%XX of a Latin-1 character GBK holds", "%E0%B7", "à·"},
         {"%00 ends the text", "a%00b", "a"},
         {"broken escapes stay", "%zz%u12%", "%zz%u12%"},
         {"plus stays", "a+b", "a+b"},
@@ -51,7 +49,6 @@ TEST(EscapeDecoding, DecodesLiteralAndPercentEscapes) {
         {"leading lone CR dropped", "\rab", "ab"},
         {"escaped lone line feed continues the literal", "a\\\nb", "ab"},
         {"GBK text unchanged", kZhong + "x" + kWen, kZhong + "x" + kWen},
-        {"backslash as second byte is no escape", "\x81\\u", "\x81\\u"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(escapeDecoding(c.text), c.expected) << c.name;

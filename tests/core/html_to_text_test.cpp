@@ -16,8 +16,7 @@ TEST(HtmlToText, DeletesBlocksTagsAndEntities) {
         std::string text, expected;
     } cases[] = {
         {"tag", "<b>Name</b>", "Name"},
-        {"four-byte characters kept", "<b>\x95\x32\x82\x36</b>\x83\x36\x84\x33",
-         "\x95\x32\x82\x36\x83\x36\x84\x33"},
+        {"four-byte characters kept", "<b>𠀀</b>한", "𠀀한"},
         {"script block, either case", "<SCRIPT>x</SCRIPT>y", "y"},
         {"script block across lines", "a<script>\nif (1<2) {}\n</script>b", "ab"},
         {"nearest closing tag wins", "<style>a</style>b<style>c</style>d", "bd"},
@@ -36,9 +35,8 @@ TEST(HtmlToText, DeletesBlocksTagsAndEntities) {
         {"< without a later > stays", "Name<", "Name<"},
         {"<> is no tag", "a<>b", "a<>b"},
         {"a tag may hold <", "x<<a>y", "xy"},
-        {"double-byte characters count once",
-         "&\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0;z", "z"},
-        {"Chinese text kept", "<p>\xD6\xD0\xCE\xC4</p>", "\xD6\xD0\xCE\xC4"},
+        {"double-byte characters count once", "&中中中中中中中中;z", "z"},
+        {"Chinese text kept", "<p>中文</p>", "中文"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(htmlToText(c.text), c.expected) << c.name;
@@ -47,9 +45,9 @@ TEST(HtmlToText, DeletesBlocksTagsAndEntities) {
 // The scan must give exactly what the regular expression gives.
 TEST(HtmlToText, AgreesWithTheRegularExpression) {
     std::mt19937 random(4242);
-    const std::string pieces[] = {
-        "<",       ">",         "&",      ";",        "\n",      "\r",     "a",        "S",
-        "<script", "</SCRIPT>", "<style", "</style>", "</scrip", "&nbsp;", "\xD6\xD0", " "};
+    const std::string pieces[] = {"<",       ">",      "&",       ";",         "\n",     "\r",
+                                  "a",       "S",      "<script", "</SCRIPT>", "<style", "</style>",
+                                  "</scrip", "&nbsp;", "中",      " "};
     RegexObject regex;
     for (int round = 0; round < 5000; ++round) {
         std::string text;

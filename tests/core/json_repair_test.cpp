@@ -6,7 +6,6 @@
 #include "sources/answer_rows.h"
 #include "sources/definition_loader.h"
 #include "sources/json_text_repair.h"
-#include "web/code_page.h"
 
 namespace orvanix {
 namespace {
@@ -25,7 +24,7 @@ std::vector<std::string> names(const std::string& answer) {
     const AnswerRows read = readAnswer(listSource(), answer, "");
     if (!read.failure.empty()) return {"failure: " + read.failure};
     std::vector<std::string> out;
-    for (const auto& row : read.rows) out.push_back(gbkToUtf8(row.at(1)));
+    for (const auto& row : read.rows) out.push_back(row.at(1));
     return out;
 }
 
@@ -65,6 +64,12 @@ TEST(JsonRepair, ABrokenCharacterBecomesAReplacementAndTheRestLists) {
         const std::string answer = "{\"list\":[{\"name\":\"" + c.name + "\"},{\"name\":\"next\"}]}";
         EXPECT_EQ(names(answer), (std::vector<std::string>{c.read, "next"})) << c.what;
     }
+}
+
+// A zero is a character of the cell like any other: the text goes on after it.
+TEST(JsonRepair, AZeroInACellEndsNothing) {
+    EXPECT_EQ(names("{\"list\":[{\"name\":\"a\\u0000b\"}]}"),
+              (std::vector<std::string>{std::string("a\0b", 3)}));
 }
 
 TEST(JsonRepair, AWellFormedAnswerIsNotCopiedAndBrokenSyntaxStillFails) {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "base/settings_keys.h"
+#include "base/text_encoding.h"
 #include "base/whole_file.h"
 #include "base/write_failures.h"
 #include "search/keyword_history.h"
@@ -36,11 +37,12 @@ TEST(KeywordHistoryTest, TheFileHoldsOneSectionPerTabInTheSettingsRules) {
     const std::string path = dir.path() + "/history.ini";
     { std::ofstream(path, std::ios::binary) << "; kept\r\n[other]\r\nx=1\r\n"; }
     const std::string magnet(setting::kMagnet);
-    ASSERT_TRUE(writeKeywordHistory(path, magnet, {"\xD6\xD0", "b"}));  // 中
+    ASSERT_TRUE(writeKeywordHistory(path, magnet, {"中", "b"}));
     const std::string before = "; kept\r\n[other]\r\nx=1\r\n";
-    const std::string header = std::string("[").append(magnet).append("]\r\n");
+    // The file is GB18030, as it has always been.
+    const std::string header = std::string("[").append(utf8ToGb18030(magnet)).append("]\r\n");
     EXPECT_EQ(readWholeFile(path), before + header + "1=\xD6\xD0\r\n2=b\r\n");
-    EXPECT_EQ(readKeywordHistory(path, magnet), (History{"\xD6\xD0", "b"}));
+    EXPECT_EQ(readKeywordHistory(path, magnet), (History{"中", "b"}));
     EXPECT_TRUE(readKeywordHistory(path, setting::kShare).empty());
 
     // Emptied: the keys stay, empty, so the file never grows a second list.

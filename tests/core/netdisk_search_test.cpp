@@ -37,7 +37,7 @@ TEST(NetdiskQueryAddress, EncodesBlankAndKeywordAfterTheSiteAsStored) {
     };
     for (const auto& c : cases) {
         const std::string address =
-            netdiskQueryAddress("search.example:8080", c.site, utf8ToGbk(c.keywordUtf8), c.count);
+            netdiskQueryAddress("search.example:8080", c.site, std::string(c.keywordUtf8), c.count);
         EXPECT_EQ(address, "http://search.example:8080" + kQueryPath + c.site + c.expected)
             << c.keywordUtf8;
     }
@@ -67,7 +67,7 @@ protected:
     // A site table holding these (UTF-8) records.
     std::string table(const std::vector<std::pair<std::string, std::string>>& records) {
         std::vector<SiteRecord> gbk;
-        for (const auto& [name, address] : records) gbk.push_back({utf8ToGbk(name), address});
+        for (const auto& [name, address] : records) gbk.push_back({std::string(name), address});
         const std::string path = dir.file("wp.edb");
         EXPECT_TRUE(createSiteTable(path, gbk));
         return path;

@@ -47,7 +47,7 @@ TEST(PageText, GbkPagesReadAsBrowsersReadThem) {
         {"a broken character between good ones", "\xD6\xD0\x81\x20\xCE\xC4", "中\uFFFD 文"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(gbkToUtf8(pageBytesToText(c.page, TextEncoding::gb18030)), c.text) << c.what;
+        EXPECT_EQ(pageBytesToText(c.page, TextEncoding::gb18030), c.text) << c.what;
     }
 }
 
@@ -61,7 +61,7 @@ TEST(PageText, Utf8PagesGiveOneReplacementPerBrokenSequence) {
         {"a lone continuation byte", "\x80z", "\uFFFDz"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(gbkToUtf8(pageBytesToText(c.page, TextEncoding::utf8)), c.text) << c.what;
+        EXPECT_EQ(pageBytesToText(c.page, TextEncoding::utf8), c.text) << c.what;
     }
 }
 
@@ -80,8 +80,8 @@ TEST(PageText, EveryScriptReadsBackFromBothEncodings) {
         "ＡＢＣ１２３　全角",
     };
     for (const char* text : texts) {
-        EXPECT_EQ(gbkToUtf8(pageBytesToText(utf8ToGbk(text), TextEncoding::gb18030)), text);
-        EXPECT_EQ(gbkToUtf8(pageBytesToText(text, TextEncoding::utf8)), text);
+        EXPECT_EQ(pageBytesToText(utf8ToGb18030(text), TextEncoding::gb18030), text);
+        EXPECT_EQ(pageBytesToText(text, TextEncoding::utf8), text);
     }
 }
 

@@ -43,12 +43,9 @@ TEST(PairReplacement, StartCountAndCaseRules) {
 }
 
 TEST(PairReplacement, ReplacesWholeCharactersOnly) {
-    // 0x81 0x61 is one character: its second byte is not an "a".
-    EXPECT_EQ(replaceEvery("\x81"
-                           "aa",
-                           "a", "b"),
-              "\x81"
-              "ab");
+    // The last two bytes of 中 (E4 B8 AD) are no character of their own.
+    EXPECT_EQ(replaceEvery("中文", "\xB8\xAD", "b"), "中文");
+    EXPECT_EQ(replaceEvery("中文", "文", "b"), "中b");
     EXPECT_EQ(replaceEvery("aaa", "aa", "a"), "aa") << "replacements are not searched again";
 }
 

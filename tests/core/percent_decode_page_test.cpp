@@ -11,7 +11,7 @@ namespace orvanix {
 namespace {
 
 std::string gbk(const char* utf8) {
-    return utf8ToGbk(utf8);
+    return utf8ToGb18030(utf8);
 }
 
 TEST(PercentDecodeOnAGbkPage, EscapesAreReadWithTheRawBytesAroundThem) {
@@ -50,8 +50,8 @@ TEST(PercentDecodeOnAGbkPage, EscapesAreReadWithTheRawBytesAroundThem) {
         ASSERT_EQ(records.size(), 1u) << c.what;
         const RowCells cells = markerRow(records[0], rule, "");
         ASSERT_GE(cells.size(), 3u) << c.what;
-        EXPECT_EQ(gbkToUtf8(cells[1]), c.title) << c.what;
-        EXPECT_EQ(gbkToUtf8(cells[2]), std::string("名:") + c.title) << c.what;
+        EXPECT_EQ(cells[1], c.title) << c.what;
+        EXPECT_EQ(cells[2], std::string("名:") + c.title) << c.what;
     }
 }
 

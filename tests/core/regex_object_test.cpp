@@ -55,21 +55,21 @@ TEST(RegexObject, DotStopsOnlyAtLineFeed) {
 TEST(RegexObject, WorksOnCharactersOfGbkText) {
     RegexObject regex;
     // 中文 (D6 D0 CE C4): one dot per character, results back in GBK.
-    ASSERT_TRUE(regex.execute("(.)\xCE\xC4", "x\xD6\xD0\xCE\xC4"));
-    EXPECT_EQ(regex.submatchText(1, 1), "\xD6\xD0");
-    EXPECT_EQ(regex.replace("[$1]"), "x[\xD6\xD0]");
+    ASSERT_TRUE(regex.execute("(.)文", "x中文"));
+    EXPECT_EQ(regex.submatchText(1, 1), "中");
+    EXPECT_EQ(regex.replace("[$1]"), "x[中]");
 }
 
 TEST(RegexObject, QuoteConventionRewritesThePattern) {
     RegexObject regex;
     RegexOptions quotes;
     quotes.quoteConvention = true;
-    ASSERT_TRUE(regex.execute("href=#\xD2\xFD\xBA\xC5", "<a href=\"x\">", quotes));
+    ASSERT_TRUE(regex.execute("href=#引号", "<a href=\"x\">", quotes));
     EXPECT_EQ(regex.patternText(), "href=\"");
     EXPECT_EQ(regex.matchCount(), 1);
 
-    ASSERT_TRUE(regex.execute("#\xD2\xFD\xBA\xC5", "\""));
-    EXPECT_EQ(regex.patternText(), "#\xD2\xFD\xBA\xC5") << "unchanged without the convention";
+    ASSERT_TRUE(regex.execute("#引号", "\""));
+    EXPECT_EQ(regex.patternText(), "#引号") << "unchanged without the convention";
     EXPECT_EQ(regex.matchCount(), 0);
 }
 

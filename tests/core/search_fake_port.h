@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "search/search_port.h"
-#include "web/code_page.h"
 
 namespace orvanix::test {
 
@@ -23,13 +22,13 @@ public:
     // Control values, given as UTF-8; keyword and mode may change while a search runs.
     void setKeyword(const std::string& utf8) {
         std::lock_guard lock(mutex_);
-        keyword_ = utf8ToGbk(utf8);
+        keyword_ = std::string(utf8);
     }
     void setCount(std::string text) { count_ = std::move(text); }
     void setMode(int index) { mode_ = index; }
     void setChecked(const std::vector<std::string>& utf8Names) {
         checked_.clear();
-        for (const auto& name : utf8Names) checked_.push_back(utf8ToGbk(name));
+        for (const auto& name : utf8Names) checked_.push_back(std::string(name));
     }
 
     std::string keyword() override {
@@ -56,7 +55,7 @@ public:
         for (const RowCells& cells : page) {
             Row& row = rows_.emplace_back(static_cast<std::size_t>(columns_));
             for (std::size_t c = 1; c < cells.size() && c < row.size(); ++c) {
-                row[c] = gbkToUtf8(cells[c]);
+                row[c] = std::string(cells[c]);
             }
             row[0] = std::to_string(rows_.size());
             log_.push_back("row " + row[0]);
@@ -64,7 +63,7 @@ public:
     }
     void setStatus(int part, std::string_view text) override {
         std::lock_guard lock(mutex_);
-        log_.push_back("status " + std::to_string(part) + " " + gbkToUtf8(text));
+        log_.push_back("status " + std::to_string(part) + " " + std::string(text));
     }
     void enableStart() override {
         std::lock_guard lock(mutex_);
@@ -74,7 +73,7 @@ public:
     void showHealth(std::span<const std::string> lines) override {
         std::lock_guard lock(mutex_);
         health_.clear();
-        for (const std::string& line : lines) health_.push_back(gbkToUtf8(line));
+        for (const std::string& line : lines) health_.push_back(std::string(line));
     }
 
     void showProgress(int done, int planned) override {

@@ -49,7 +49,7 @@ protected:
 TEST(ShoppingAddress, KeywordBytesAreAllPercentEncodedWithoutUtf8) {
     EXPECT_EQ(shoppingSearchAddress("shop.example", "a b", ""),
               "http://shop.example/search?q=%61%20%62");
-    EXPECT_EQ(shoppingSearchAddress("shop.example", "\xD6\xD0", "&sort=sale-desc"),  // 中
+    EXPECT_EQ(shoppingSearchAddress("shop.example", "中", "&sort=sale-desc"),
               "http://shop.example/search?q=%D6%D0&sort=sale-desc");
 }
 

@@ -13,7 +13,7 @@ using Records = std::vector<SiteRecord>;
 TEST(SiteListFile, ReadsNameTabAddressLines) {
     const std::pair<std::string, Records> cases[] = {
         {"", {}},
-        {"百度网盘\tpan.baidu.com\n", {{"\xB0\xD9\xB6\xC8\xCD\xF8\xC5\xCC", "pan.baidu.com"}}},
+        {"百度网盘\tpan.baidu.com\n", {{"百度网盘", "pan.baidu.com"}}},
         {"# note\n\nA\ta.com\r\nB\tb.com", {{"A", "a.com"}, {"B", "b.com"}}},
         {"no tab here\nC\tc.com\n", {{"C", "c.com"}}},
         {"D\tx\ty\n", {{"D", "x\ty"}}},  // the first tab splits

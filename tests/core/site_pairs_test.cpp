@@ -17,7 +17,7 @@ protected:
         EXPECT_TRUE(createSiteTable(table, {{"A", "a1.com"},
                                             {"B", "b.com"},
                                             {"A", "a2.com"},
-                                            {"\xB0\xD9\xB6\xC8", "pan.baidu.com"},
+                                            {"百度", "pan.baidu.com"},
                                             {"", "empty.com"}}));
     }
 
@@ -33,7 +33,7 @@ TEST_F(SitePairsTest, EachTickedNameGivesEveryRecordOfThatName) {
         // Both entries of a shared name ticked: each looks up both records.
         {{"A", "A"}, {{"A", "a1.com"}, {"A", "a2.com"}, {"A", "a1.com"}, {"A", "a2.com"}}},
         {{"Gone", "a", "A "}, {}},  // no such record; case and blanks count
-        {{"\xB0\xD9\xB6\xC8", ""}, {{"\xB0\xD9\xB6\xC8", "pan.baidu.com"}, {"", "empty.com"}}},
+        {{"百度", ""}, {{"百度", "pan.baidu.com"}, {"", "empty.com"}}},
     };
     for (const auto& [names, pairs] : cases) EXPECT_EQ(tickedSitePairs(table, names), pairs);
 }

@@ -17,9 +17,9 @@ using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 
-const std::string kBaidu = "\xB0\xD9\xB6\xC8";    // 百度 in GBK
-const std::string kNetdisk = "\xCD\xF8\xC5\xCC";  // 网盘
-const std::string kWeiyun = "\xCE\xA2\xD4\xC6";   // 微云
+const std::string kBaidu = "百度";
+const std::string kNetdisk = "网盘";
+const std::string kWeiyun = "微云";
 
 class SiteTableTest : public testing::Test {
 protected:
@@ -39,7 +39,7 @@ TEST_F(SiteTableTest, RecordsComeBackInAppendOrderWithTheirExactBytes) {
         {" ", "http://www.example.com"},        // stored as typed
         {kBaidu + kNetdisk, "second.example"},  // a name that is already there
         {"", ""},                               // empty fields are allowed
-        {"\x81\x30 half \xB0", "\x80 \xFF"},    // bytes that are no valid GBK text
+        {"한 😀 ‍", "€ ½"},                // characters GBK lacks or holds oddly
     };
     for (const SiteRecord& record : added) {
         EXPECT_TRUE(appendSite(table, record.name, record.address));

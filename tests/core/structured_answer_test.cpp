@@ -8,7 +8,6 @@
 #include "sources/answer_rows.h"
 #include "sources/definition_loader.h"
 #include "sources/field_steps.h"
-#include "web/code_page.h"
 
 namespace orvanix {
 namespace {
@@ -199,7 +198,7 @@ TEST(StructuredAnswer, AGbkPageReadByXPathReadsAsBrowsersReadIt) {
         "<li>\xA2\xE3 \x80 \xD6\xD0\xCE\xC4 \x95\x32\x82\x36 \x81\x20x</li></ul></body></html>",
         "");
     ASSERT_EQ(read.rows.size(), 1u) << read.failure;
-    EXPECT_EQ(gbkToUtf8(read.rows[0][1]), "€ € 中文 𠀀 \uFFFD x");
+    EXPECT_EQ(std::string(read.rows[0][1]), "€ € 中文 𠀀 \uFFFD x");
 }
 
 // Fields read by walking the record's children give what XPath gives: each field
@@ -248,7 +247,7 @@ TEST(StructuredAnswer, FieldsReadDirectlyAgreeWithXPath) {
         for (std::size_t i = 0; i < fields.size(); ++i)
             EXPECT_EQ(row[i + 1], row[i + 1 + fields.size()]) << fields[i];
     }
-    EXPECT_EQ(gbkToUtf8(read.rows[0][1]), "A b c \xF0\x9F\x98\x80");
+    EXPECT_EQ(std::string(read.rows[0][1]), "A b c \xF0\x9F\x98\x80");
     EXPECT_EQ(read.rows[0][5], "10&20");
 }
 

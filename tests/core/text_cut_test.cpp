@@ -12,6 +12,8 @@ namespace {
 using Records = std::vector<std::string>;
 
 // GBK bytes of a few characters used below.
+// Most cases are GBK pages' bytes, walked as GB18030.
+constexpr TextEncoding kGb = TextEncoding::gb18030;
 const std::string kZhong = "\xD6\xD0";               // 中
 const std::string kFullSpace = "\xA1\xA1";           // full-width space
 const std::string kQuoteWord = "#\xD2\xFD\xBA\xC5";  // #引号
@@ -50,7 +52,7 @@ TEST(TextSearch, FindsOnCharacterStartsOnly) {
         {"empty text", "", "", 1, false, -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(textSearch(c.text, c.needle, c.start, c.ignoreCase), c.expected) << c.name;
+        EXPECT_EQ(textSearch(c.text, c.needle, c.start, c.ignoreCase, kGb), c.expected) << c.name;
     }
 }
 
@@ -92,7 +94,7 @@ TEST(TextSearch, AgreesWithThePlainWalk) {
         const std::string needle = draw(1 + random() % 4);
         const int start = static_cast<int>(random() % 72) - 1;
         const bool ignoreCase = random() % 2 == 0;
-        ASSERT_EQ(textSearch(text, needle, start, ignoreCase),
+        ASSERT_EQ(textSearch(text, needle, start, ignoreCase, kGb),
                   referenceSearch(text, needle, start, ignoreCase))
             << "text of " << text.size() << " bytes, needle " << needle << ", start " << start;
     }
@@ -117,7 +119,7 @@ TEST(TextBetween, CutsTheFirstStretchWithCaseCounting) {
         {"right marker on a second byte is not found", "<\x81>>", "<", ">", "\x81>"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(textBetween(c.text, c.left, c.right), c.expected) << c.name;
+        EXPECT_EQ(textBetween(c.text, c.left, c.right, kGb), c.expected) << c.name;
 }
 
 TEST(AllTextsBetween, ScansRecordsInPageOrder) {
@@ -139,24 +141,25 @@ TEST(AllTextsBetween, ScansRecordsInPageOrder) {
         {"empty text", "", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(allTextsBetween(c.text, "<li>", "</li>"), c.expected) << c.name;
+        EXPECT_EQ(allTextsBetween(c.text, "<li>", "</li>", kGb), c.expected) << c.name;
     }
 }
 
 TEST(AllTextsBetween, RightMarkerMayStartTheNextRecord) {
     // The scan resumes at the right marker, so it can serve as the next left marker.
-    EXPECT_EQ(allTextsBetween("|a|b|c", "|", "|"), (Records{"a", "b"}));
+    EXPECT_EQ(allTextsBetween("|a|b|c", "|", "|", kGb), (Records{"a", "b"}));
 }
 
 TEST(AllTextsBetween, QuoteWordIsTakenLiterally) {
-    EXPECT_EQ(allTextsBetween("\"a\"", kQuoteWord, kQuoteWord), Records{});
-    EXPECT_EQ(allTextsBetween(kQuoteWord + "a" + kQuoteWord, kQuoteWord, kQuoteWord), Records{"a"});
+    EXPECT_EQ(allTextsBetween("\"a\"", kQuoteWord, kQuoteWord, kGb), Records{});
+    EXPECT_EQ(allTextsBetween(kQuoteWord + "a" + kQuoteWord, kQuoteWord, kQuoteWord, kGb),
+              Records{"a"});
 }
 
 TEST(AllTextsBetween, EmptyMarkersEndTheScan) {
     // An empty left marker is always found at 1: one record, never an endless list.
-    EXPECT_EQ(allTextsBetween("ab|cd|", "", "|"), (Records{"ab"}));
-    EXPECT_EQ(allTextsBetween("ab|cd|", "|", ""), Records{});
+    EXPECT_EQ(allTextsBetween("ab|cd|", "", "|", kGb), (Records{"ab"}));
+    EXPECT_EQ(allTextsBetween("ab|cd|", "|", "", kGb), Records{});
 }
 
 TEST(BlankTrimming, TrimsHalfAndFullWidthSpacesOnly) {
@@ -178,7 +181,7 @@ TEST(BlankTrimming, TrimsHalfAndFullWidthSpacesOnly) {
         {"double-byte ending in A1 before blanks", "x\xB0\xA1 " + kFullSpace, "x\xB0\xA1"},
         {"leading full-width then lone A1", kFullSpace + "a" + "\xA1", "a"},
     };
-    for (const auto& c : cases) EXPECT_EQ(blankTrimming(c.text), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(blankTrimming(c.text, kGb), c.expected) << c.name;
 }
 
 // The trimming as written: one walk over the characters.
@@ -217,7 +220,7 @@ TEST(BlankTrimming, AgreesWithOneWalkOverTheCharacters) {
         std::string text;
         for (std::size_t i = random() % 14; i > 0; --i)
             text.push_back(alphabet[random() % alphabet.size()]);
-        ASSERT_EQ(blankTrimming(text), referenceTrimming(text)) << "round " << round;
+        ASSERT_EQ(blankTrimming(text, kGb), referenceTrimming(text)) << "round " << round;
     }
 }
 
@@ -239,10 +242,10 @@ TEST(TextSearch, TreatsAFourByteSequenceAsOneCharacter) {
          "2", 1, false, 3},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(textSearch(c.text, c.needle, c.start, c.ignoreCase), c.expected) << c.name;
-    EXPECT_EQ(textBetween(kHangul + "<a>" + kExtended + "</a>" + kHangul, "<a>", "</a>"),
+        EXPECT_EQ(textSearch(c.text, c.needle, c.start, c.ignoreCase, kGb), c.expected) << c.name;
+    EXPECT_EQ(textBetween(kHangul + "<a>" + kExtended + "</a>" + kHangul, "<a>", "</a>", kGb),
               kExtended);
-    EXPECT_EQ(blankTrimming(kFullSpace + kExtended + " " + kFullSpace), kExtended);
+    EXPECT_EQ(blankTrimming(kFullSpace + kExtended + " " + kFullSpace, kGb), kExtended);
 }
 
 // A UTF-8 page is walked by its own sequences: a marker after a three-byte character
@@ -250,7 +253,7 @@ TEST(TextSearch, TreatsAFourByteSequenceAsOneCharacter) {
 TEST(TextCut, UTF8PagesAreWalkedByTheirOwnSequences) {
     const std::string name = "\xEA\xB8\xB0\xEC\x83\x9D\xEC\xB6\xA9";  // 기생충
     const std::string record = "<a>" + name + "</a><s>1 GB</s>";
-    EXPECT_EQ(textBetween(record, "<a>", "</a>"), "");  // walked as GBK, "<" is swallowed
+    EXPECT_EQ(textBetween(record, "<a>", "</a>", kGb), "");  // walked as GBK, "<" is swallowed
     EXPECT_EQ(textBetween(record, "<a>", "</a>", TextEncoding::utf8), name);
     EXPECT_EQ(textSearch("\xE4\xB8\xAD<", "<", 1, false, TextEncoding::utf8), 4);
     EXPECT_EQ(textSearch("\xE4\xB8\xAD", "\xB8\xAD", 1, false, TextEncoding::utf8), -1);

@@ -7,25 +7,26 @@
 namespace orvanix {
 namespace {
 
-const std::string kZhong = "\xD6\xD0";                // 中 in GBK
-const std::string kReplacement = "\x84\x31\xA4\x37";  // U+FFFD in GB18030
+const std::string kZhong = "中";
+const std::string kReplacement = "\uFFFD";
 
 TEST(UrlEncoding, EncodesEveryByte) {
     const struct {
         const char* name;
         std::string text;
-        bool utf8First;
+        TextEncoding as;
         std::string expected;
     } cases[] = {
-        {"letters, digits and space", "ab 1", true, "%61%62%20%31"},
-        {"unreserved signs too", "-._~+", false, "%2D%2E%5F%7E%2B"},
-        {"small values get a leading zero", "\x01\x0F", false, "%01%0F"},
-        {"GBK converted to UTF-8", kZhong, true, "%E4%B8%AD"},
-        {"GBK bytes as they are", kZhong, false, "%D6%D0"},
-        {"empty, UTF-8 first", "", true, ""},
-        {"empty, GBK", "", false, ""},
+        {"letters, digits and space", "ab 1", TextEncoding::utf8, "%61%62%20%31"},
+        {"unreserved signs too", "-._~+", TextEncoding::gb18030, "%2D%2E%5F%7E%2B"},
+        {"small values get a leading zero", "\x01\x0F", TextEncoding::gb18030, "%01%0F"},
+        {"UTF-8 bytes as they are", kZhong, TextEncoding::utf8, "%E4%B8%AD"},
+        {"GBK's bytes", kZhong, TextEncoding::gb18030, "%D6%D0"},
+        {"four-byte GB18030 for what GBK lacks", "한", TextEncoding::gb18030, "%83%36%84%33"},
+        {"empty, UTF-8", "", TextEncoding::utf8, ""},
+        {"empty, GBK", "", TextEncoding::gb18030, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(urlEncoding(c.text, c.utf8First), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(urlEncoding(c.text, c.as), c.expected) << c.name;
 }
 
 TEST(PercentDecoding, DecodesBytesThenConvertsFromUtf8) {

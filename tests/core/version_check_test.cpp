@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "web/code_page.h"
-
 namespace orvanix::test {
 namespace {
-
-std::string gbk(const char* utf8) {
-    return utf8ToGbk(utf8);
-}
 
 // How a version file's text is read. The whole check against a served file is
 // tested with the real window (tests/gui/version_check_test.cpp); these are the
 // byte-level cases that a served file shows less plainly.
 TEST(VersionText, Verdicts) {
-    const std::string title = gbk("★Orvanix★V2.5");
+    const std::string title = std::string("★Orvanix★V2.5");
     struct Case {
         const char* what;
         std::string text;
@@ -25,7 +19,7 @@ TEST(VersionText, Verdicts) {
     const Case cases[] = {
         {"the bytes of 错误 across character boundaries are no error",
          title + "\xB0\xB4\xED\xCE\xF3\xA1", VersionVerdict::newerWithoutLine2, ""},
-        {"错误 in a line 1 that equals the title", gbk("错误") + "\r\nhttp://a.example/x",
+        {"错误 in a line 1 that equals the title", std::string("错误") + "\r\nhttp://a.example/x",
          VersionVerdict::error, ""},
         {"a trailing CR LF adds no line", title + "\r\n", VersionVerdict::current, ""},
         {"an empty line 1", "\r\nhttp://a.example/x", VersionVerdict::newer, "http://a.example/x"},

@@ -13,7 +13,6 @@
 #include "sources/xml_stream_plan.h"
 #include "support/fixture_server.h"
 #include "support/paths.h"
-#include "web/code_page.h"
 
 namespace orvanix {
 namespace {
@@ -184,7 +183,7 @@ TEST(XmlStream, FieldFormsGiveWhatXPathGivesOverEveryKindOfText) {
     EXPECT_EQ(plain.rows[0][16], "slash");
     const AnswerRows escaped = readAnswer(source, cases[1].answer, "");
     ASSERT_EQ(escaped.rows.size(), 1u);
-    EXPECT_EQ(gbkToUtf8(escaped.rows[0][1]),
+    EXPECT_EQ(std::string(escaped.rows[0][1]),
               "A b & <c> d & <e> & \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80");
     EXPECT_EQ(escaped.rows[0][3], "http://x/?a=1&b=2&c=<3>");
     EXPECT_EQ(escaped.rows[0][7], "&#38;");

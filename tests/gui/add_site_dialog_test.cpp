@@ -108,11 +108,10 @@ TEST_F(AddSiteDialogTest, ConfirmAppendsExactlyAsTypedAndReloads) {
         clickOk();
         waitUntilClosed();
     }
-    EXPECT_EQ(readSiteTable(table()),
-              (std::vector<SiteRecord>{{"A", "a.com"},
-                                       {" ", "weiyun.com"},
-                                       {"\xCE\xA2\xD4\xC6", "http://www.weiyun.com"},
-                                       {"A", "a2.com"}}));
+    EXPECT_EQ(readSiteTable(table()), (std::vector<SiteRecord>{{"A", "a.com"},
+                                                               {" ", "weiyun.com"},
+                                                               {"微云", "http://www.weiyun.com"},
+                                                               {"A", "a2.com"}}));
     EXPECT_EQ(entries(), (QStringList{"[x] A", " ", u("微云"), "[x] A"}));
     EXPECT_EQ(readSetting(setting::kPage), "0");
     EXPECT_TRUE(messages.shown.isEmpty());

@@ -29,7 +29,6 @@
 #include "support/fixture_server.h"
 #include "support/paths.h"
 #include "support/temp_dir.h"
-#include "web/code_page.h"
 #include "window_controls.h"
 
 namespace orvanix {
@@ -134,7 +133,7 @@ protected:
         auto* list = findControl<QListWidget>(window, u("选择列表框_网盘资源"));
         list->clear();
         for (const auto& [name, address, ticked] : entries) {
-            records.push_back({utf8ToGbk(name), address});
+            records.push_back({std::string(name), address});
             auto* item = new QListWidgetItem(u(name), list);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);

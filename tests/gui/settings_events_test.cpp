@@ -24,7 +24,7 @@ TEST_F(SettingsEvents, KeywordIsWrittenAfterEveryCharacter) {
         QTest::keyClick(box, Qt::Key_B);
         EXPECT_EQ(readSetting(entry.setting), "ab");
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, u("中"), Qt::NoModifier);
-        EXPECT_EQ(readSetting(entry.setting), gbk("ab中"));
+        EXPECT_EQ(readSetting(entry.setting), "ab中");
         QTest::keyClick(box, Qt::Key_Backspace);
         EXPECT_EQ(readSetting(entry.setting), "ab");
     }

@@ -16,12 +16,12 @@
 #include "app/gui/startup.h"
 #include "base/process_state.h"
 #include "base/settings.h"
+#include "base/text_encoding.h"
 #include "fake_shell.h"
 #include "sites/gui/site_list.h"
 #include "sites/gui/site_list_state.h"
 #include "support/scoped_file_locations.h"
 #include "support/temp_dir.h"
-#include "web/code_page.h"
 #include "window_controls.h"
 
 namespace orvanix::test {
@@ -30,9 +30,9 @@ inline QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// GBK bytes of a UTF-8 literal.
+// The stored files' bytes (GB18030) of a UTF-8 literal.
 inline std::string gbk(const char* utf8) {
-    return utf8ToGbk(utf8);
+    return utf8ToGb18030(utf8);
 }
 
 // Whether the start-up restore has let go of its lock (it holds it while it runs).

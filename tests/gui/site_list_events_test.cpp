@@ -10,7 +10,9 @@
 namespace orvanix::test {
 namespace {
 
-const std::string kBaidu = "\xB0\xD9\xB6\xC8";  // 百度 in GBK
+const std::string kBaidu = "百度";
+// Its bytes in xz.db, which is GBK.
+const std::string kBaiduStored = "\xB0\xD9\xB6\xC8";
 
 class SiteListEvents : public SiteListFixture {
 protected:
@@ -33,10 +35,10 @@ protected:
 };
 
 TEST_F(SiteListEvents, LoadShowsTableOrderWithTheFilesTicksAndWritesNothing) {
-    writeBytes(checked(), "Unknown\r\nE\r\n" + kBaidu + "\r\nB\r\n");
+    writeBytes(checked(), "Unknown\r\nE\r\n" + kBaiduStored + "\r\nB\r\n");
     load();
     EXPECT_EQ(entries(), (QStringList{"A", "[x] B", "C", "D", u("[x] 百度")}));
-    EXPECT_EQ(readBytes(checked()), "Unknown\r\nE\r\n" + kBaidu + "\r\nB\r\n");
+    EXPECT_EQ(readBytes(checked()), "Unknown\r\nE\r\n" + kBaiduStored + "\r\nB\r\n");
 }
 
 TEST_F(SiteListEvents, EveryTickChangeRewritesTheFileInListOrder) {
@@ -45,7 +47,7 @@ TEST_F(SiteListEvents, EveryTickChangeRewritesTheFileInListOrder) {
 
     setTicked(4, true);
     setTicked(1, true);
-    EXPECT_EQ(readBytes(checked()), "B\r\n" + kBaidu + "\r\n");
+    EXPECT_EQ(readBytes(checked()), "B\r\n" + kBaiduStored + "\r\n");
     EXPECT_EQ(tickedSiteNames(window.sitePanel()), (std::vector<std::string>{"B", kBaidu}));
 
     setTicked(1, false);
@@ -65,7 +67,7 @@ TEST_F(SiteListEvents, SelectAllTicksEverythingThenNothing) {
     load();
     clickSelectAll();
     EXPECT_EQ(entries(), (QStringList{"[x] A", "[x] B", "[x] C", "[x] D", u("[x] 百度")}));
-    EXPECT_EQ(readBytes(checked()), "A\r\nB\r\nC\r\nD\r\n" + kBaidu + "\r\n");
+    EXPECT_EQ(readBytes(checked()), "A\r\nB\r\nC\r\nD\r\n" + kBaiduStored + "\r\n");
 
     clickSelectAll();
     EXPECT_EQ(entries(), (QStringList{"A", "B", "C", "D", u("百度")}));

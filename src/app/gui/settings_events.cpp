@@ -5,9 +5,9 @@
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
 #include "app/gui/page_switch.h"
+#include "base/gui/qstring_text.h"
 #include "base/settings.h"
 #include "search/tab_settings.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -20,7 +20,7 @@ void attachSettings(MainWindow& window, ProcessState&) {
         QLineEdit* box = pages[entry.tab].keywordBox;
         const SettingKey setting = entry.setting;
         QObject::connect(box, &QLineEdit::textChanged, box,
-                         [setting](const QString& text) { writeSetting(setting, toGbk(text)); });
+                         [setting](const QString& text) { writeSetting(setting, toText(text)); });
     }
     for (const TabSetting& entry : comboTabSettings()) {
         QComboBox* combo = pages[entry.tab].combo(entry.combo);

@@ -12,13 +12,13 @@
 #include "app/gui/page_switch.h"
 #include "base/file_locations.h"
 #include "base/gui/gui_call.h"
+#include "base/gui/qstring_text.h"
 #include "base/process_state.h"
 #include "base/settings.h"
 #include "base/settings_conversion.h"
 #include "search/gui/source_items.h"
 #include "search/tab_settings.h"
 #include "sources/source_catalog.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -35,7 +35,7 @@ void runStartupRestore(MainWindow& window, ProcessState& state) {
     // may take their addresses, and changes them on the GUI thread.
     SearchPages& pages = window.searchPages();
     for (const TabSetting& box : keywordTabSettings()) {
-        const QString keyword = fromGbk(readSetting(box.setting));
+        const QString keyword = fromText(readSetting(box.setting));
         callOnGui(&window, [&] { pages[box.tab].keywordBox->setText(keyword); });
     }
 

@@ -9,8 +9,8 @@
 #include "app/gui/main_window.h"
 #include "app/version_check.h"
 #include "base/gui/gui_call.h"
+#include "base/gui/qstring_text.h"
 #include "base/process_state.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -32,17 +32,17 @@ public:
     std::optional<std::string> windowTitle() override {
         return onGui([&]() -> std::optional<std::string> {
             if (!window_) return std::nullopt;
-            return toGbk(window_->windowTitle());
+            return toText(window_->windowTitle());
         });
     }
     void showNotice(const std::string& title, const std::string& text) override {
         onGui([&] {
-            if (window_) appServices(*window_).messages().inform(fromGbk(title), fromGbk(text));
+            if (window_) appServices(*window_).messages().inform(fromText(title), fromText(text));
         });
     }
     void openInBrowser(const std::string& address) override {
         onGui([&] {
-            if (window_) window_->shell().open(fromGbk(address));
+            if (window_) window_->shell().open(fromText(address));
         });
     }
     void closeWindow() override {

@@ -6,10 +6,10 @@
 #include <QStringListModel>
 
 #include "base/file_locations.h"
+#include "base/gui/qstring_text.h"
 #include "search/gui/search_pages.h"
 #include "search/keyword_history.h"
 #include "search/search_tabs.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -20,7 +20,7 @@ const QString kClearItem = QStringLiteral("清除搜索历史");
 
 QStringList shown(const std::vector<std::string>& history) {
     QStringList keywords;
-    for (const std::string& keyword : history) keywords.append(fromGbk(keyword));
+    for (const std::string& keyword : history) keywords.append(fromText(keyword));
     return keywords;
 }
 
@@ -46,7 +46,7 @@ KeywordCompletion::KeywordCompletion(QLineEdit& box, const SearchTabInfo& tab)
 void KeywordCompletion::record(const QString& keyword) {
     const std::string path = fileLocations().historyFile();
     // Read again: the other tabs' sections, and this one as it is on the disk.
-    store(withKeyword(readKeywordHistory(path, section_), toGbk(keyword)));
+    store(withKeyword(readKeywordHistory(path, section_), toText(keyword)));
 }
 
 void KeywordCompletion::clear() {

@@ -8,11 +8,11 @@
 #include <iterator>
 
 #include "base/gui/gui_call.h"
+#include "base/gui/qstring_text.h"
 #include "base/gui/window_port.h"
 #include "search/gui/paint_throttle.h"
 #include "search/gui/search_pages.h"
 #include "sites/gui/site_list.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -52,13 +52,13 @@ QComboBox* QtSearchPort::combo(Combo which) const {
 
 std::string QtSearchPort::keyword() {
     return request(std::string(),
-                   [this] { return keywordBox_ ? toGbk(keywordBox_->text()) : std::string(); });
+                   [this] { return keywordBox_ ? toText(keywordBox_->text()) : std::string(); });
 }
 
 std::string QtSearchPort::selectedItemText(Combo which) {
     return request(std::string(), [this, which] {
         QComboBox* box = combo(which);
-        return box && box->currentIndex() >= 0 ? toGbk(box->currentText()) : std::string();
+        return box && box->currentIndex() >= 0 ? toText(box->currentText()) : std::string();
     });
 }
 
@@ -73,7 +73,7 @@ std::vector<std::string> QtSearchPort::checkedItems() {
     return request(std::vector<std::string>(), [this] {
         std::vector<std::string> names;
         if (!checkList_) return names;
-        // The entries keep their exact GBK bytes beside the text they show.
+        // The entries keep their names as the site table gave them.
         for (int i = 0; i < checkList_->count(); ++i) {
             const QListWidgetItem* item = checkList_->item(i);
             if (item->checkState() == Qt::Checked) names.push_back(siteEntryText(*item));
@@ -112,7 +112,7 @@ void QtSearchPort::addPage(std::span<const RowCells> rows) {
     for (const RowCells& cells : rows) {
         QStringList& row = converted.emplace_back();
         row.reserve(static_cast<qsizetype>(cells.size()));
-        for (const std::string& cell : cells) row.append(fromGbk(cell));
+        for (const std::string& cell : cells) row.append(fromText(cell));
     }
     bool first = false;
     int waiting = 0;
@@ -154,7 +154,7 @@ void QtSearchPort::addPage(std::span<const RowCells> rows) {
 }
 
 void QtSearchPort::setStatus(int part, std::string_view text) {
-    request([this, part, text] { window_.setStatusPart(part, fromGbk(text)); });
+    request([this, part, text] { window_.setStatusPart(part, fromText(text)); });
 }
 
 void QtSearchPort::enableStart() {
@@ -173,7 +173,7 @@ void QtSearchPort::endProgress() {
 
 void QtSearchPort::showHealth(std::span<const std::string> lines) {
     QStringList texts;
-    for (const std::string& line : lines) texts.append(fromGbk(line));
+    for (const std::string& line : lines) texts.append(fromText(line));
     request([this, &texts] {
         window_.setStatusPartToolTip(kStatusPart, texts.join(QLatin1Char('\n')));
     });

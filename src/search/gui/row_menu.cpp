@@ -4,6 +4,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 
+#include "base/gui/qstring_text.h"
 #include "base/gui/shell_port.h"
 #include "base/gui/window_port.h"
 #include "search/gui/downloader_sending.h"
@@ -15,7 +16,6 @@
 #include "search/search_port.h"
 #include "search/search_tabs.h"
 #include "web/endpoints.h"
-#include "web/gui/gbk_qstring.h"
 #include "web/text_cut.h"
 
 namespace orvanix {
@@ -26,9 +26,9 @@ QString netdiskHomeAddress(const Endpoints& table) {
 }
 
 QString sharerHomeAddress(const Endpoints& table, const QString& link) {
-    const std::string user = textBetween(toGbk(link), "uk=", "&");
+    const std::string user = textBetween(toText(link), "uk=", "&");
     return QString::fromStdString(endpointOrigin(table.host(Endpoint::netdisk))) +
-           QStringLiteral("/share/home?uk=") + fromGbk(user);
+           QStringLiteral("/share/home?uk=") + fromText(user);
 }
 
 namespace {

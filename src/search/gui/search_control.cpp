@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/gui/qstring_text.h"
 #include "base/gui/window_port.h"
 #include "search/gui/keyword_completion.h"
 #include "search/gui/qt_search_port.h"
@@ -16,7 +17,6 @@
 #include "search/gui/search_pages.h"
 #include "search/mode_choices.h"
 #include "search/search_texts.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -55,7 +55,7 @@ void SearchControl::setStartStep(int tab, std::function<void()> step) {
 
 void SearchControl::start(int tab) {
     if (tab < 0 || tab >= kSearchTabs) return;
-    window_.setStatusPart(kStatusPart, fromGbk(search_text::kSearching));
+    window_.setStatusPart(kStatusPart, fromText(search_text::kSearching));
     const SearchPage& page = pages_[tab];
     if (page.startButton) page.startButton->setEnabled(false);
     if (page.keywordBox && page.history) page.history->record(page.keywordBox->text());
@@ -88,7 +88,7 @@ void SearchControl::stop(int tab) {
     // running page fetch is aborted.
     if (slot_) slot_->requestStop();
     if (QPushButton* button = pages_[tab].startButton) button->setEnabled(true);
-    window_.setStatusPart(kStatusPart, fromGbk(search_text::kStopped));
+    window_.setStatusPart(kStatusPart, fromText(search_text::kStopped));
     window_.hideProgress();
 }
 

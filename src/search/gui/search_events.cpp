@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "base/gui/qstring_text.h"
 #include "base/gui/window_port.h"
 #include "search/gui/goods_preview.h"
 #include "search/gui/keyword_completion.h"
@@ -16,7 +17,6 @@
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
 #include "web/endpoints.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -30,14 +30,14 @@ void attachStartAddress(WindowPort& window, SearchControl& control, const Search
     const SearchTabInfo& tab = searchTab(page.tab);
     QLineEdit* keywordBox = page.keywordBox;
     auto setAddress = [&control, &tab, address, keywordBox](std::string_view suffix) {
-        address->set(tab.startAddress(control.hosts(), toGbk(keywordBox->text()), suffix));
+        address->set(tab.startAddress(control.hosts(), toText(keywordBox->text()), suffix));
     };
     control.setStartStep(tab.page, [setAddress] { setAddress(""); });
     QObject::connect(page.list, &ReportList::headerClicked, &control,
                      [&window, &control, &tab, setAddress](int column) {
                          for (const SortItem& sort : tab.sortItems) {
                              if (sort.column != column) continue;
-                             window.setStatusPart(kStatusPart, fromGbk(sort.status));
+                             window.setStatusPart(kStatusPart, fromText(sort.status));
                              setAddress(sort.suffix);
                              control.startWorker(tab.page);
                          }

@@ -7,11 +7,11 @@
 #include <QPushButton>
 
 #include "base/gui/message_port.h"
+#include "base/gui/qstring_text.h"
 #include "sites/centred_position.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/gui/site_panel.h"
 #include "sites/site_table.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
@@ -84,7 +84,7 @@ void AddSiteDialog::confirm() {
     }
     // Stored exactly as typed. When the table cannot take it, nothing is added and
     // the dialog closes all the same.
-    appendSite(siteTablePath(), toGbk(name_->text()), toGbk(address_->text()));
+    appendSite(siteTablePath(), toText(name_->text()), toText(address_->text()));
     state_.showPage(0);
     accept();
 }

@@ -9,26 +9,27 @@
 #include <thread>
 
 #include "base/gui/gui_call.h"
+#include "base/gui/qstring_text.h"
 #include "sites/checked_sites.h"
 #include "sites/gui/site_list_state.h"
 #include "sites/gui/site_panel.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
-#include "web/gui/gbk_qstring.h"
 
 namespace orvanix {
 
 namespace {
 
-// Each entry keeps the exact GBK bytes of its text beside what it shows, so that
-// names that do not survive a round trip through Unicode still match their records.
-constexpr int kGbkRole = Qt::UserRole;
+// Each entry keeps its name exactly as the site table gave it beside what it
+// shows, so that a name the widget would show otherwise (a zero byte) still
+// matches its record.
+constexpr int kNameRole = Qt::UserRole;
 
 std::atomic<std::uint64_t> loadsStarted{0};
 
 struct LoadedEntry {
     QString text;
-    QByteArray gbk;
+    QByteArray name;
     bool ticked;
 };
 
@@ -39,7 +40,7 @@ std::vector<LoadedEntry> readEntries(const std::string& tablePath, const std::st
     entries.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const std::string& name = records[i].name;
-        entries.push_back({fromGbk(name),
+        entries.push_back({fromText(name),
                            QByteArray(name.data(), static_cast<qsizetype>(name.size())), ticks[i]});
     }
     return entries;
@@ -52,7 +53,7 @@ void fill(QListWidget& list, const std::vector<LoadedEntry>& entries) {
     list.clear();
     for (const LoadedEntry& entry : entries) {
         auto* item = new QListWidgetItem(entry.text, &list);
-        item->setData(kGbkRole, entry.gbk);
+        item->setData(kNameRole, entry.name);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
     }
@@ -61,12 +62,12 @@ void fill(QListWidget& list, const std::vector<LoadedEntry>& entries) {
 }  // namespace
 
 std::string siteEntryText(const QListWidgetItem& item) {
-    const QVariant gbk = item.data(kGbkRole);
-    if (gbk.isValid()) {
-        const QByteArray bytes = gbk.toByteArray();
+    const QVariant name = item.data(kNameRole);
+    if (name.isValid()) {
+        const QByteArray bytes = name.toByteArray();
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
-    return toGbk(item.text());
+    return toText(item.text());
 }
 
 std::uint64_t siteListLoadsStarted() {

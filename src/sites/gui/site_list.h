@@ -20,14 +20,14 @@ void startSiteListLoader(const SitePanel& panel);
 // 1, 2, ... in the order they start.
 std::uint64_t siteListLoadsStarted();
 
-// The texts (GBK) of the ticked entries of the check list, in list order.
+// The names of the ticked entries of the check list, in list order.
 // GUI thread only.
 std::vector<std::string> tickedSiteNames(const SitePanel& panel);
 
 // Rewrites the checked-sites file from the ticks on screen. GUI thread only.
 void writeTickedSites(const SitePanel& panel);
 
-// An entry's text as GBK, exactly as the site table holds it.
+// An entry's name, exactly as the site table gave it.
 std::string siteEntryText(const QListWidgetItem& item);
 
 }  // namespace orvanix

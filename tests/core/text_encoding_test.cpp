@@ -1,4 +1,4 @@
-#include "web/code_page.h"
+#include "base/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,16 @@
 #include <random>
 #include <string>
 
+#include "web/code_page.h"
+
 namespace orvanix {
 namespace {
 
-TEST(CodePage, ConvertsBetweenGbkUtf8AndUtf16) {
+// The stored files' GB18030, UTF-8 and UTF-16 of the same texts.
+TEST(TextEncoding, ConvertsBetweenStoredTextUtf8AndUtf16) {
     const struct {
         const char* name;
-        std::string gbk;
+        std::string stored;
         std::string utf8;
         std::u16string utf16;
     } cases[] = {
@@ -22,49 +25,51 @@ TEST(CodePage, ConvertsBetweenGbkUtf8AndUtf16) {
         {"Chinese", "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87", u"\u4E2D\u6587"},
         {"full-width space", "\xA1\xA1", "\xE3\x80\x80", u"\u3000"},
         {"0x80 is the euro sign", "\x80", "\xE2\x82\xAC", u"\u20AC"},
+        {"a zero byte is a character", std::string("a\0b", 3), std::string("a\0b", 3),
+         std::u16string(u"a\0b", 3)},
         {"empty", "", "", u""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(gbkToUtf8(c.gbk), c.utf8) << c.name;
-        EXPECT_EQ(utf8ToGbk(c.utf8), c.gbk) << c.name;
-        EXPECT_EQ(gbkToUtf16(c.gbk), c.utf16) << c.name;
-        EXPECT_EQ(utf16ToGbk(c.utf16), c.gbk) << c.name;
+        EXPECT_EQ(gb18030ToUtf8(c.stored), c.utf8) << c.name;
+        EXPECT_EQ(utf8ToGb18030(c.utf8), c.stored) << c.name;
         EXPECT_EQ(utf8ToUtf16(c.utf8), c.utf16) << c.name;
+        EXPECT_EQ(utf16ToUtf8(c.utf16), c.utf8) << c.name;
     }
 }
 
-// Titles in many scripts: what GBK lacks travels as four-byte GB18030 and comes
+// Titles in many scripts: what GBK lacks is stored as four-byte GB18030 and comes
 // back exactly; what GBK has keeps GBK's bytes.
-TEST(CodePage, EveryCharacterSurvivesTheRoundTrip) {
+TEST(TextEncoding, EveryCharacterSurvivesTheStoredFiles) {
     for (const char* utf8 :
          {"기생충 Parasite 😀 パラサイト", "Amélie — ½ «Ελληνικά»",
           "👨‍👩‍👧 🇨🇳 Русский العربية ©", "𠀀 U+20000",
           "ｱｲ half-width kana", "中文 € plain", "soft\u00ADhyphen \u2764\uFE0F", "\xEF\xBF\xBD"}) {
-        const std::string text = utf8ToGbk(utf8);
-        EXPECT_EQ(text.find('?'), std::string::npos) << utf8;
-        EXPECT_EQ(gbkToUtf8(text), utf8);
-        EXPECT_EQ(utf16ToGbk(gbkToUtf16(text)), text) << utf8;
+        const std::string stored = utf8ToGb18030(utf8);
+        EXPECT_EQ(stored.find('?'), std::string::npos) << utf8;
+        EXPECT_EQ(gb18030ToUtf8(stored), utf8);
     }
-    EXPECT_EQ(utf8ToGbk("中文 €"), "\xD6\xD0\xCE\xC4 \x80");
-    EXPECT_EQ(utf8ToGbk("𠀀"), "\x95\x32\x82\x36");
-    EXPECT_EQ(utf8ToGbk("한"), "\x83\x36\x84\x33");
+    EXPECT_EQ(utf8ToGb18030("中文 €"), "\xD6\xD0\xCE\xC4 \x80");
+    EXPECT_EQ(utf8ToGb18030("𠀀"), "\x95\x32\x82\x36");
+    EXPECT_EQ(utf8ToGb18030("한"), "\x83\x36\x84\x33");
 }
 
-TEST(CodePage, WhatCannotBeReadBecomesReplacementCharacter) {
-    const std::string replacement = "\x84\x31\xA4\x37";  // U+FFFD in GB18030
-    EXPECT_EQ(utf8ToGbk("\xC3(x"), replacement + "(x");  // broken UTF-8
-    EXPECT_EQ(utf8ToGbk("a\xED\xA0\x80z").find('a'), 0u);
+TEST(TextEncoding, WhatCannotBeReadBecomesReplacementCharacter) {
+    const std::string replacement = "\xEF\xBF\xBD";            // U+FFFD
+    EXPECT_EQ(utf8ToGb18030("\xC3(x"), "\x84\x31\xA4\x37(x");  // broken UTF-8 stored as U+FFFD
+    EXPECT_EQ(validUtf8("a\xED\xA0\x80z").find('a'), 0u);
+    EXPECT_EQ(validUtf8("ok \xC3("), "ok " + replacement + "(");
+    EXPECT_EQ(validUtf8("中文"), "中文");
     EXPECT_EQ(pageBytesToText("ok \xC3(", TextEncoding::utf8), "ok " + replacement + "(");
     EXPECT_EQ(pageBytesToText("\xD6\xD0\x81\x20!", TextEncoding::gb18030),
-              "\xD6\xD0" + replacement + " !");
-    EXPECT_EQ(pageBytesToText("a\xFF\xD6\xD0", TextEncoding::gb18030),
-              "a" + replacement + "\xD6\xD0");
-    EXPECT_EQ(pageBytesToText("\xD6\xD0\x95\x32\x82\x36", TextEncoding::gb18030),
-              "\xD6\xD0\x95\x32\x82\x36");
-    EXPECT_EQ(utf16ToGbk(u"\xD800x"), "?x");  // a lone surrogate cannot be written
+              "中" + replacement + " !");
+    EXPECT_EQ(pageBytesToText("a\xFF\xD6\xD0", TextEncoding::gb18030), "a" + replacement + "中");
+    EXPECT_EQ(pageBytesToText("\xD6\xD0\x95\x32\x82\x36", TextEncoding::gb18030), "中𠀀");
+    EXPECT_EQ(pageBytesToText(std::string("\xD6\xD0\0!", 4), TextEncoding::gb18030),
+              std::string("中\0!", 5));
+    EXPECT_EQ(utf16ToUtf8(u"\xD800x"), "?x");  // a lone surrogate cannot be written
 }
 
-TEST(CodePage, TellsWellFormedUtf8) {
+TEST(TextEncoding, TellsWellFormedUtf8) {
     const struct {
         std::string bytes;
         bool valid;
@@ -81,11 +86,6 @@ TEST(CodePage, TellsWellFormedUtf8) {
         {"\xD6\xD0", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
-}
-
-TEST(CodePage, StopsAtTheFirstZero) {
-    EXPECT_EQ(gbkToUtf8(std::string("ab\0cd", 5)), "ab");
-    EXPECT_EQ(utf16ToGbk(std::u16string(u"ab\0cd", 5)), "ab");
 }
 
 // The converters' answer for a whole text in one call, as the reference for the
@@ -141,7 +141,7 @@ std::string gbkOrGb18030(const std::u16string& units) {
 
 // ASCII runs are copied and the rest converted in pieces; the result must be the
 // converter's own for the whole text, also for broken sequences at the joins.
-TEST(CodePage, PiecewiseConversionEqualsWholeConversion) {
+TEST(TextEncoding, PiecewiseConversionEqualsWholeConversion) {
     std::mt19937 random(99);
     const std::string bytes = "aB<\x80\x81\xD6\xD0\xE4\xB8\xAD\xFE\x40\x7F ";
     const std::u16string units = u"aZ\u00AD\u4E2D\U0001F600\xD800\xDC00\u20AC\u0E01";
@@ -152,10 +152,9 @@ TEST(CodePage, PiecewiseConversionEqualsWholeConversion) {
             text.push_back(bytes[random() % bytes.size()]);
             wide.push_back(units[random() % units.size()]);
         }
-        ASSERT_EQ(gbkToUtf16(text), wholeToUtf16("windows-936", text)) << round;
         ASSERT_EQ(utf8ToUtf16(text), wholeToUtf16("UTF-8", text)) << round;
-        ASSERT_EQ(utf16ToGbk(wide), gbkOrGb18030(wide)) << round;
-        ASSERT_EQ(gbkToUtf8(text), wholeFromUtf16("UTF-8", wholeToUtf16("windows-936", text)))
+        ASSERT_EQ(utf8ToGb18030(utf16ToUtf8(wide)), gbkOrGb18030(wide)) << round;
+        ASSERT_EQ(gb18030ToUtf8(text), wholeFromUtf16("UTF-8", wholeToUtf16("windows-936", text)))
             << round;
     }
 }
