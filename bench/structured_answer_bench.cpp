@@ -2,7 +2,10 @@
 // streams, size and date steps, info hashes made links), at 100 items and at
 // 10,000 (about 10 MB); the same through the tree and XPath, as definitions with
 // other than simple paths are read; and a PanSou JSON answer of 10,000 records.
+// Beside them, libxml2's SAX2 parser alone over the same Torznab bytes, with
+// callbacks that do nothing: what reading the answer cannot cost less than.
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 
 #include <cstdio>
 #include <string>
@@ -11,6 +14,7 @@
 #include "sources/answer_rows.h"
 #include "sources/json_text_repair.h"
 #include "sources/source_catalog.h"
+#include "sources/xml_read_options.h"
 
 namespace {
 
@@ -102,6 +106,29 @@ void torznab10000(benchmark::State& state) {
     readShipped(state, "torznab", answer);
 }
 BENCHMARK(torznab10000)->Unit(benchmark::kMillisecond);
+
+void noElement(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
+               int, const xmlChar**) {}
+void noEnd(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+void noText(void*, const xmlChar*, int) {}
+
+void torznab10000SaxAlone(benchmark::State& state) {
+    static const std::string answer = torznabAnswer(10000);
+    for (auto _ : state) {
+        xmlParserCtxtPtr parser = xmlNewParserCtxt();
+        xmlSAXVersion(parser->sax, 2);
+        parser->sax->startElementNs = &noElement;
+        parser->sax->endElementNs = &noEnd;
+        parser->sax->characters = &noText;
+        parser->sax->cdataBlock = &noText;
+        xmlFreeDoc(xmlCtxtReadMemory(parser, answer.data(), static_cast<int>(answer.size()),
+                                     nullptr, nullptr, kXmlReadOptions));
+        benchmark::DoNotOptimize(parser->wellFormed);
+        xmlFreeParserCtxt(parser);
+    }
+    state.counters["MB"] = static_cast<double>(answer.size()) / 1e6;
+}
+BENCHMARK(torznab10000SaxAlone)->Unit(benchmark::kMillisecond);
 
 void torznab100Tree(benchmark::State& state) {
     static const std::string answer = torznabAnswer(100);
