@@ -30,10 +30,6 @@ constexpr int kRowsEach = 2;  // the feed has two items
 class TimingPort : public SearchPort {
 public:
     explicit TimingPort(Clock::time_point start) : start_(start) {}
-    std::string keyword() override { return "x"; }
-    std::string selectedItemText(Combo) override { return "20"; }
-    int selectedIndex(Combo combo) override { return combo == Combo::Mode ? kSources : 0; }
-    std::vector<std::string> checkedItems() override { return {}; }
     void clearRows() override {}
     int rowCount() override { return rows_; }
     void addPage(std::span<const RowCells> page) override {
@@ -94,7 +90,9 @@ int main() {
         const auto start = Clock::now();
         TimingPort port(start);
         ModeSearch search(sources, 5);
-        runSearch(search, port, *makeStopToken());
+        const TabInputs inputs(SearchInputs{
+            .keyword = "x", .count = {"20", 0}, .mode = {{}, kSources}, .tickedSites = {}});
+        runSearch(search, inputs, port, *makeStopToken());
         const auto total = Clock::now() - start;
         std::printf(
             "run %d: quick sources listed after %.3f s (round trip %.3f s, ratio %.2f); "

@@ -25,14 +25,6 @@ constexpr auto kDelay = 200ms;
 // A tab that only counts what it is given.
 class CountingPort : public SearchPort {
 public:
-    CountingPort(std::string count, int mode, std::vector<std::string> checked)
-        : count_(std::move(count)), mode_(mode), checked_(std::move(checked)) {}
-    std::string keyword() override { return "x"; }
-    std::string selectedItemText(Combo combo) override {
-        return combo == Combo::Count ? count_ : "";
-    }
-    int selectedIndex(Combo combo) override { return combo == Combo::Mode ? mode_ : 0; }
-    std::vector<std::string> checkedItems() override { return checked_; }
     void clearRows() override { rows = 0; }
     int rowCount() override { return rows; }
     void addPage(std::span<const RowCells> page) override { rows += static_cast<int>(page.size()); }
@@ -41,11 +33,6 @@ public:
     void showHealth(std::span<const std::string>) override {}
 
     int rows = 0;
-
-private:
-    std::string count_;
-    int mode_;
-    std::vector<std::string> checked_;
 };
 
 std::string fixture(const std::string& path) {
@@ -109,13 +96,18 @@ int main() {
         int rows[2] = {};
         for (int mode = 0; mode < 2; ++mode) {
             clearSharedCookies();
-            CountingPort port(c.count, c.mode, names);
-            auto address = std::make_shared<SharedAddress>(
-                shoppingSearchAddress(server.hostAndPort(), "x", ""));
+            CountingPort port;
+            const TabInputs inputs(
+                SearchInputs{.keyword = "x",
+                             .count = {c.count, 0},
+                             .mode = {{}, c.mode},
+                             .tickedSites = names,
+                             .startAddress = shoppingSearchAddress(server.hostAndPort(), "x", "")});
             const auto engine = searchTab(c.tab).makeEngine(
-                {hosts, [&](const std::vector<std::string>&) { return sites; }, address});
+                {hosts, [&](const std::vector<std::string>&) { return sites; }});
             const auto start = std::chrono::steady_clock::now();
-            runSearch(*engine, port, *makeStopToken(), mode == 0 ? FetchSettings{} : parallel);
+            runSearch(*engine, inputs, port, *makeStopToken(),
+                      mode == 0 ? FetchSettings{} : parallel);
             seconds[mode] =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             rows[mode] = port.rows;

@@ -63,7 +63,9 @@ const RecordRule kTableRule{"<tr><td class=\"x-item\">", "</td></tr>", kTableFie
 class Cutter : public SearchEngine {
 public:
     explicit Cutter(const RecordRule& rule) : rule_(rule) {}
-    std::optional<PageRequest> nextPage(SearchPort&) override { return std::nullopt; }
+    std::optional<PageRequest> nextPage(const TabInputs&, SearchPort&) override {
+        return std::nullopt;
+    }
     const RecordRule& records() const override { return rule_; }
 
 private:

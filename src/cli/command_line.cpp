@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/console_port.h"
 #include "cli/row_output.h"
 #include "search/row_export.h"
 #include "search/search_frame.h"
@@ -71,14 +72,15 @@ std::optional<int> itemIndex(std::span<const std::string_view> items, std::strin
     return std::nullopt;
 }
 
-int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
-                const std::vector<std::string>& captions, std::span<const int> shown,
-                RowFormat format, const RowShaping& shaping, const FetchSettings& fetch,
-                std::ostream& out, std::ostream& err) {
-    ConsolePort port(std::move(controls), static_cast<int>(captions.size()), err);
+int runAndPrint(SearchEngine& engine, SearchInputs inputs, const std::vector<std::string>& captions,
+                std::span<const int> shown, RowFormat format, const RowShaping& shaping,
+                const FetchSettings& fetch, std::ostream& out, std::ostream& err) {
+    ConsolePort port(static_cast<int>(captions.size()), err);
     const SharedStopToken never = makeStopToken();
     port.setStatus(kStatusPart, search_text::kSearching);
-    runSearch(engine, port, *never, fetch);
+    // Nothing changes the arguments while the search runs.
+    const TabInputs fixed(std::move(inputs));
+    runSearch(engine, fixed, port, *never, fetch);
 
     std::vector<std::vector<std::string>> rows;
     rows.reserve(port.rows().size());

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "cli/console_port.h"
 #include "cli/row_output.h"
 #include "cli/row_shaping.h"
+#include "search/search_inputs.h"
 #include "web/fetch_settings.h"
 
 namespace orvanix {
@@ -37,12 +37,11 @@ std::optional<CommandWords> splitCommandWords(const std::vector<std::string>& ar
 std::optional<int> itemIndex(std::span<const std::string_view> items, std::string_view value,
                              std::string_view option, std::ostream& err);
 
-// Runs a search through a console port with the given controls, then writes the
-// rows (UTF-8) that `shaping` keeps, in its order, to out in `format`, the columns
-// `shown` of `captions` only. The exit status of a search that ended: 0.
-int runAndPrint(SearchEngine& engine, ConsolePort::Controls controls,
-                const std::vector<std::string>& captions, std::span<const int> shown,
-                RowFormat format, const RowShaping& shaping, const FetchSettings& fetch,
-                std::ostream& out, std::ostream& err);
+// Runs a search of `inputs` through a console port, then writes the rows (UTF-8)
+// that `shaping` keeps, in its order, to out in `format`, the columns `shown` of
+// `captions` only. The exit status of a search that ended: 0.
+int runAndPrint(SearchEngine& engine, SearchInputs inputs, const std::vector<std::string>& captions,
+                std::span<const int> shown, RowFormat format, const RowShaping& shaping,
+                const FetchSettings& fetch, std::ostream& out, std::ostream& err);
 
 }  // namespace orvanix

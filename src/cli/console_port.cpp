@@ -2,16 +2,7 @@
 
 namespace orvanix {
 
-ConsolePort::ConsolePort(Controls controls, int columns, std::ostream& status)
-    : controls_(std::move(controls)), columns_(columns), status_(status) {}
-
-std::string ConsolePort::selectedItemText(Combo combo) {
-    return combo == Combo::Count ? controls_.countText : controls_.modeText;
-}
-
-int ConsolePort::selectedIndex(Combo combo) {
-    return combo == Combo::Count ? controls_.countIndex : controls_.modeIndex;
-}
+ConsolePort::ConsolePort(int columns, std::ostream& status) : columns_(columns), status_(status) {}
 
 void ConsolePort::addPage(std::span<const RowCells> rows) {
     for (const RowCells& cells : rows) {

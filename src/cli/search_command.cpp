@@ -219,21 +219,19 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
         return 2;
     }
 
-    ConsolePort::Controls controls;
-    controls.keyword = validUtf8(words->keyword);
-    controls.countIndex = countIndex;
-    controls.countText = tab.countItems[static_cast<std::size_t>(countIndex)].text;
+    SearchInputs inputs;
+    inputs.keyword = validUtf8(words->keyword);
+    inputs.count = {tab.countItems[static_cast<std::size_t>(countIndex)].text, countIndex};
     if (hasModes(tab)) {
-        controls.modeIndex = modeIndex;
-        controls.modeText = modes[static_cast<std::size_t>(modeIndex)].text;
+        inputs.mode = {modes[static_cast<std::size_t>(modeIndex)].text, modeIndex};
     }
     EngineContext context{endpoints(), {}};
     if (sites) {
-        for (const SiteRecord& site : *sites) controls.checkedItems.push_back(site.name);
+        for (const SiteRecord& site : *sites) inputs.tickedSites.push_back(site.name);
         context.siteLookup = [sites = *sites](const std::vector<std::string>&) { return sites; };
     } else if (hasSites(tab)) {
         // As the window's list shows it right after loading: table order, file ticks.
-        controls.checkedItems = tickedNamesAfterLoad(siteTablePath(), checkedSitesPath());
+        inputs.tickedSites = tickedNamesAfterLoad(siteTablePath(), checkedSitesPath());
         context.siteLookup = [](const std::vector<std::string>& names) {
             return tickedSitePairs(siteTablePath(), names);
         };
@@ -242,14 +240,13 @@ int runSearchCommand(const SearchTabInfo& tab, const std::vector<std::string>& a
         // What the window's start steps (or a click on a sort header) set.
         const std::string_view suffix =
             sortIndex < 0 ? "" : tab.sortItems[static_cast<std::size_t>(sortIndex)].suffix;
-        context.startAddress = std::make_shared<SharedAddress>(
-            tab.startAddress(context.endpoints, controls.keyword, suffix));
+        inputs.startAddress = tab.startAddress(context.endpoints, inputs.keyword, suffix);
     }
     const std::unique_ptr<SearchEngine> engine = tab.makeEngine(context);
     std::vector<std::string> captions(tab.columns.begin(), tab.columns.end());
     // The columns after the tab's own only when the mode's sources fill them.
     const std::vector<int> shown = shownColumns(tab, *sourceCatalog(), modeIndex);
-    return runAndPrint(*engine, std::move(controls), captions, shown, format, shaping, fetch, out,
+    return runAndPrint(*engine, std::move(inputs), captions, shown, format, shaping, fetch, out,
                        err);
 }
 

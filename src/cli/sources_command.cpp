@@ -79,7 +79,9 @@ int checkFiles(const std::vector<std::string>& files, std::ostream& out, std::os
 class DefinitionCutter : public SearchEngine {
 public:
     explicit DefinitionCutter(const SourceDefinition& source) : source_(source) {}
-    std::optional<PageRequest> nextPage(SearchPort&) override { return std::nullopt; }
+    std::optional<PageRequest> nextPage(const TabInputs&, SearchPort&) override {
+        return std::nullopt;
+    }
     const RecordRule& records() const override { return source_.records; }
 
 private:

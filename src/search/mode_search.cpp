@@ -37,23 +37,22 @@ ModeSearch::ModeSearch(std::vector<BoundSource> sources, int sourceColumn)
     }
 }
 
-void ModeSearch::prepare(SearchPort& port) {
-    count_ = countFromText(port.selectedItemText(Combo::Count));
+void ModeSearch::prepare(const TabInputs& inputs, SearchPort&) {
+    count_ = countFromText(inputs.count().text);
     nextSource_ = 0;
     pages_ = 0;
     page_ = 0;
     pagesBefore_ = 0;
-    all_ =
-        !sources_.empty() && port.selectedIndex(Combo::Mode) == static_cast<int>(sources_.size());
+    all_ = !sources_.empty() && inputs.mode().index == static_cast<int>(sources_.size());
 }
 
-std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
-    if (all_) return nextOfAll(port);
+std::optional<PageRequest> ModeSearch::nextPage(const TabInputs& inputs, SearchPort& port) {
+    if (all_) return nextOfAll(inputs, port);
     while (page_ >= pages_) {
         // The running source is done (or none ran yet): the next one's turn.
         if (nextSource_ >= static_cast<int>(sources_.size())) return std::nullopt;
         const int candidate = nextSource_++;
-        if (port.selectedIndex(Combo::Mode) != candidate) continue;
+        if (inputs.mode().index != candidate) continue;
         source_ = candidate;
         const SourceDefinition& source = running();
         if (!source.description.empty()) port.setStatus(kDescriptionPart, source.description);
@@ -68,13 +67,13 @@ std::optional<PageRequest> ModeSearch::nextPage(SearchPort& port) {
         }
     }
     ++page_;
-    return runningPage(port);
+    return runningPage(inputs);
 }
 
 // The running source's page page_, with the keyword as the tab has it now.
-PageRequest ModeSearch::runningPage(SearchPort& port) const {
+PageRequest ModeSearch::runningPage(const TabInputs& inputs) const {
     const SourceDefinition& source = running();
-    const std::string keyword = source.encodedKeyword(port.keyword());
+    const std::string keyword = source.encodedKeyword(inputs.keyword());
     // A service that answers every record at once is asked for as many as the count.
     const std::string count = std::to_string(count_);
     TemplateValues values;
@@ -89,7 +88,7 @@ PageRequest ModeSearch::runningPage(SearchPort& port) const {
 
 // Every page of every ready source, source after source; the pages are then asked
 // for at once.
-std::optional<PageRequest> ModeSearch::nextOfAll(SearchPort& port) {
+std::optional<PageRequest> ModeSearch::nextOfAll(const TabInputs& inputs, SearchPort& port) {
     while (page_ >= pages_) {
         if (nextSource_ >= static_cast<int>(sources_.size())) return std::nullopt;
         if (nextSource_ == 0) {
@@ -108,7 +107,7 @@ std::optional<PageRequest> ModeSearch::nextOfAll(SearchPort& port) {
         page_ = 0;
     }
     ++page_;
-    PageRequest request = runningPage(port);
+    PageRequest request = runningPage(inputs);
     request.route = running().route;
     request.healthName = running().name;
     return request;

@@ -26,8 +26,8 @@ class ModeSearch : public SearchEngine {
 public:
     explicit ModeSearch(std::vector<BoundSource> sources, int sourceColumn = -1);
 
-    void prepare(SearchPort& port) override;
-    std::optional<PageRequest> nextPage(SearchPort& port) override;
+    void prepare(const TabInputs& inputs, SearchPort& port) override;
+    std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override;
     const RecordRule& records() const override;
     FetchRoute fetchRoute() const override;
     bool firstPageFirst() const override;
@@ -41,8 +41,8 @@ public:
 
 private:
     const SourceDefinition& running() const;
-    std::optional<PageRequest> nextOfAll(SearchPort& port);
-    PageRequest runningPage(SearchPort& port) const;
+    std::optional<PageRequest> nextOfAll(const TabInputs& inputs, SearchPort& port);
+    PageRequest runningPage(const TabInputs& inputs) const;
 
     std::vector<BoundSource> sources_;
     int sourceColumn_;

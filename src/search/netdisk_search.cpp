@@ -40,19 +40,19 @@ NetdiskSearch::NetdiskSearch(std::string host, SiteLookup lookup)
 NetdiskSearch::NetdiskSearch(BoundSource source, SiteLookup lookup)
     : source_(std::move(source)), lookup_(std::move(lookup)) {}
 
-void NetdiskSearch::prepare(SearchPort& port) {
-    const std::vector<std::string> names = port.checkedItems();
+void NetdiskSearch::prepare(const TabInputs& inputs, SearchPort&) {
+    const std::vector<std::string> names = inputs.tickedSites();
     sites_ = names.empty() ? std::vector<SiteRecord>{} : lookup_(names);
     next_ = 0;
 }
 
-std::optional<PageRequest> NetdiskSearch::nextPage(SearchPort& port) {
+std::optional<PageRequest> NetdiskSearch::nextPage(const TabInputs& inputs, SearchPort&) {
     if (next_ >= sites_.size()) return std::nullopt;
     const SiteRecord& site = sites_[next_++];
     // Keyword and count are read anew for every site.
     const SourceDefinition& source = *source_.definition;
-    const std::string keyword = source.encodedKeyword(port.keyword());
-    const std::string count = port.selectedItemText(Combo::Count);
+    const std::string keyword = source.encodedKeyword(inputs.keyword());
+    const std::string count = inputs.count().text;
     TemplateValues values = siteValues(site.address, keyword, count);
     const std::string name = source.encodedKeyword(site.name);
     values.siteName = name;

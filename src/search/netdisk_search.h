@@ -41,8 +41,8 @@ public:
     // The source read from a definition, at its hosts.
     NetdiskSearch(BoundSource source, SiteLookup lookup);
 
-    void prepare(SearchPort& port) override;
-    std::optional<PageRequest> nextPage(SearchPort& port) override;
+    void prepare(const TabInputs& inputs, SearchPort& port) override;
+    std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override;
     const RecordRule& records() const override { return source_.definition->records; }
     FetchRoute fetchRoute() const override { return source_.definition->route; }
     int delayMs() const override { return source_.definition->delayMs; }

@@ -150,47 +150,6 @@ bool listPage(SearchEngine& engine, SearchPort& port, const StopToken& stop,
     return listBody(engine, port, stop, request, body, failure, tally, address);
 }
 
-// The tab's controls as they were at the first read: the parallel run asks for
-// all its pages at once, so each control is read once. Everything else goes to
-// the tab as it comes.
-class ReadOncePort : public SearchPort {
-public:
-    explicit ReadOncePort(SearchPort& tab) : tab_(tab) {}
-
-    std::string keyword() override {
-        if (!keyword_) keyword_ = tab_.keyword();
-        return *keyword_;
-    }
-    std::string selectedItemText(Combo combo) override {
-        auto& text = combo == Combo::Count ? countText_ : modeText_;
-        if (!text) text = tab_.selectedItemText(combo);
-        return *text;
-    }
-    int selectedIndex(Combo combo) override {
-        auto& index = combo == Combo::Count ? countIndex_ : modeIndex_;
-        if (!index) index = tab_.selectedIndex(combo);
-        return *index;
-    }
-    std::vector<std::string> checkedItems() override {
-        if (!checked_) checked_ = tab_.checkedItems();
-        return *checked_;
-    }
-    void clearRows() override { tab_.clearRows(); }
-    int rowCount() override { return tab_.rowCount(); }
-    void addPage(std::span<const RowCells> rows) override { tab_.addPage(rows); }
-    void setStatus(int part, std::string_view text) override { tab_.setStatus(part, text); }
-    void enableStart() override { tab_.enableStart(); }
-    void showHealth(std::span<const std::string> lines) override { tab_.showHealth(lines); }
-    void showProgress(int done, int planned) override { tab_.showProgress(done, planned); }
-    void endProgress() override { tab_.endProgress(); }
-
-private:
-    SearchPort& tab_;
-    std::optional<std::string> keyword_, countText_, modeText_;
-    std::optional<int> countIndex_, modeIndex_;
-    std::optional<std::vector<std::string>> checked_;
-};
-
 // Fetches the pages at once and lists them as they arrive: in their order (a page
 // is listed when it and every page before it are in), or else each as soon as it
 // is in. Returns false once stopped.
@@ -282,11 +241,11 @@ void waitUnlessStopped(int ms, const StopToken& stop) {
 }
 
 // The pages one after another, each asked for when the one before is listed.
-bool listPagesInTurn(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-                     PageTally& tally) {
+bool listPagesInTurn(SearchEngine& engine, const TabInputs& inputs, SearchPort& port,
+                     const StopToken& stop, PageTally& tally) {
     bool first = true;
     while (!stop.stopRequested()) {
-        const std::optional<PageRequest> request = engine.nextPage(port);
+        const std::optional<PageRequest> request = engine.nextPage(inputs, port);
         if (stop.stopRequested()) return false;
         if (!request) return true;
         tally.progress.planned();
@@ -300,11 +259,12 @@ bool listPagesInTurn(SearchEngine& engine, SearchPort& port, const StopToken& st
 
 // All the pages, read once, then fetched at the same time; listed in their order,
 // or as they come.
-bool listPagesInParallel(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-                         const FetchSettings& fetch, PageTally& tally, bool inOrder = true) {
+bool listPagesInParallel(SearchEngine& engine, const TabInputs& inputs, SearchPort& port,
+                         const StopToken& stop, const FetchSettings& fetch, PageTally& tally,
+                         bool inOrder = true) {
     std::vector<PageRequest> requests;
     while (!stop.stopRequested()) {
-        std::optional<PageRequest> request = engine.nextPage(port);
+        std::optional<PageRequest> request = engine.nextPage(inputs, port);
         if (!request) break;
         requests.push_back(std::move(*request));
     }
@@ -320,23 +280,24 @@ bool listPagesInParallel(SearchEngine& engine, SearchPort& port, const StopToken
 
 }  // namespace
 
-void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-               const FetchSettings& fetch) {
+void runSearch(SearchEngine& engine, const TabInputs& inputs, SearchPort& port,
+               const StopToken& stop, const FetchSettings& fetch) {
     if (stop.stopRequested()) return;
     port.clearRows();
-    ReadOncePort readOnce(port);
-    SearchPort& controls = fetch.isParallel() ? readOnce : port;
-    engine.prepare(controls);
+    // Pages asked for at once all see the inputs of one moment, the start.
+    const TabInputs atStart(inputs.snapshot());
+    const TabInputs& read = fetch.isParallel() ? atStart : inputs;
+    engine.prepare(read, port);
     PageTally tally{{}, Progress(engine, port)};
     bool ended = false;
     if (engine.listsAsTheyCome()) {
         // Several sources at once: each one's rows as soon as they are in, so that a
         // slow source holds back no other.
         const FetchSettings limits = fetch.isParallel() ? fetch : kAllSourcesFetch;
-        ended = listPagesInParallel(engine, readOnce, stop, limits, tally, false);
+        ended = listPagesInParallel(engine, atStart, port, stop, limits, tally, false);
     } else {
-        ended = fetch.isParallel() ? listPagesInParallel(engine, controls, stop, fetch, tally)
-                                   : listPagesInTurn(engine, controls, stop, tally);
+        ended = fetch.isParallel() ? listPagesInParallel(engine, read, port, stop, fetch, tally)
+                                   : listPagesInTurn(engine, read, port, stop, tally);
     }
     if (!ended || stop.stopRequested()) return;
     port.endProgress();

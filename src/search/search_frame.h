@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "search/search_inputs.h"
 #include "search/search_port.h"
 #include "sources/record_rules.h"
 #include "sources/structured_rules.h"
@@ -40,9 +41,12 @@ class SearchEngine {
 public:
     virtual ~SearchEngine() = default;
     // Runs after the list has been emptied: reads what the whole search needs.
-    virtual void prepare(SearchPort& port) { (void)port; }
-    // The next page to fetch, reading the controls now; nothing ends the pages.
-    virtual std::optional<PageRequest> nextPage(SearchPort& port) = 0;
+    virtual void prepare(const TabInputs& inputs, SearchPort& port) {
+        (void)inputs;
+        (void)port;
+    }
+    // The next page to fetch, reading the inputs now; nothing ends the pages.
+    virtual std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) = 0;
     virtual const RecordRule& records() const = 0;
     // How the pages are fetched.
     virtual FetchRoute fetchRoute() const { return FetchRoute::pageFetch; }
@@ -79,15 +83,18 @@ public:
 // set it returns at the next check and performs none of the end steps; a page
 // fetch in progress is aborted through the same token.
 //
-// With `fetch` parallel the pages are fetched at the same time, within its limits;
-// the keyword and the combos are then read once, when the search starts, while
-// everything else (rows in page order, their numbers, the status texts and their
-// order, the end steps, stop) is as in the run one page after another.
+// One page after another, the engine reads `inputs` as they are when it asks for
+// each page, so an edit made meanwhile reaches the later pages. With `fetch`
+// parallel the pages are fetched at the same time, within its limits; the inputs
+// are then read once, when the search starts, while everything else (rows in page
+// order, their numbers, the status texts and their order, the end steps, stop) is
+// as in the run one page after another.
 //
 // An engine that lists as they come has every page asked for at once, within
-// `fetch`'s limits (or, with those at one page at a time, kAllSourcesFetch's).
-void runSearch(SearchEngine& engine, SearchPort& port, const StopToken& stop,
-               const FetchSettings& fetch = {});
+// `fetch`'s limits (or, with those at one page at a time, kAllSourcesFetch's),
+// from the inputs as they were when the search started.
+void runSearch(SearchEngine& engine, const TabInputs& inputs, SearchPort& port,
+               const StopToken& stop, const FetchSettings& fetch = {});
 
 // The limits of a search that asks several sources at once when none are set.
 inline constexpr FetchSettings kAllSourcesFetch{12, 3};

@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "sources/record_rules.h"
 
@@ -14,24 +13,15 @@ inline constexpr int kStatusPart = 1;  // "正在搜索中。。。。", "搜索
 inline constexpr int kRowCountPart = 3;     // rows of the last finished search
 inline constexpr int kDescriptionPart = 5;  // description of the page or source
 
-// The combo boxes of a search tab.
-enum class Combo { Count, Mode };
-
-// What a search worker may ask of its tab. The window's side runs
-// each call on the GUI thread after checking the worker's stop token there, so a
-// stopped worker's calls do nothing (reads give empty values); the command-line
-// companion and the tests have their own sides.
+// What a search worker hands its tab: rows, status texts, progress, how each host
+// did and the end of the search. What the worker reads of the tab
+// (keyword, combos, ticked sites) comes from its TabInputs instead, never through
+// here. The window's side runs each call on the GUI thread after checking the
+// worker's stop token there, so a stopped worker's calls do nothing; the
+// command-line companion and the tests have their own sides.
 class SearchPort {
 public:
     virtual ~SearchPort() = default;
-    // The tab's keyword box, read now.
-    virtual std::string keyword() = 0;
-    // The selected item's text of a combo; empty when nothing is selected.
-    virtual std::string selectedItemText(Combo combo) = 0;
-    // The selected item's index of a combo; -1 when nothing is selected.
-    virtual int selectedIndex(Combo combo) = 0;
-    // The texts of the ticked items of the tab's check list, in list order.
-    virtual std::vector<std::string> checkedItems() = 0;
     virtual void clearRows() = 0;
     virtual int rowCount() = 0;
     // Appends one page's rows in one step: row k (from 1) gets the number n + k,

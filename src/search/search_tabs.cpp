@@ -99,8 +99,8 @@ std::unique_ptr<SearchEngine> makeShare(const EngineContext& context) {
                                         kSourceColumn);
 }
 
-std::unique_ptr<SearchEngine> makeShopping(const EngineContext& context) {
-    return std::make_unique<ShoppingSearch>(context.startAddress);
+std::unique_ptr<SearchEngine> makeShopping(const EngineContext&) {
+    return std::make_unique<ShoppingSearch>();
 }
 
 std::string shoppingStartAddress(const Endpoints& hosts, std::string_view keyword,

@@ -10,7 +10,6 @@
 #include "search/netdisk_search.h"
 #include "search/result_keys.h"
 #include "search/search_frame.h"
-#include "search/shared_address.h"
 
 namespace orvanix {
 
@@ -76,9 +75,6 @@ struct TabControls {
 struct EngineContext {
     const Endpoints& endpoints;
     NetdiskSearch::SiteLookup siteLookup;
-    // The address a tab with a start address searches (set by the start steps and
-    // the sort headers, read at each page).
-    std::shared_ptr<const SharedAddress> startAddress = nullptr;
 };
 
 // Everything about one search tab, in one place: the page builder, settings,

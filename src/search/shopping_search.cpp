@@ -25,18 +25,17 @@ std::string shoppingSearchAddress(std::string_view host, std::string_view keywor
     return expandTemplate(source->startAddress, values);
 }
 
-ShoppingSearch::ShoppingSearch(std::shared_ptr<const SharedAddress> address)
-    : source_(goodsSource()), address_(std::move(address)) {}
+ShoppingSearch::ShoppingSearch() : source_(goodsSource()) {}
 
-void ShoppingSearch::prepare(SearchPort& port) {
-    const int count = countFromText(port.selectedItemText(Combo::Count));
+void ShoppingSearch::prepare(const TabInputs& inputs, SearchPort&) {
+    const int count = countFromText(inputs.count().text);
     pages_ = std::max(0, source_->pageCount(count));
     page_ = 0;
 }
 
-std::optional<PageRequest> ShoppingSearch::nextPage(SearchPort&) {
+std::optional<PageRequest> ShoppingSearch::nextPage(const TabInputs& inputs, SearchPort&) {
     if (page_ >= pages_) return std::nullopt;
-    const std::string start = address_->get();
+    const std::string start = inputs.startAddress();
     TemplateValues values;
     values.start = start;
     values.offset = source_->perPage * page_;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "search/bound_source.h"
 #include "search/search_frame.h"
-#include "search/shared_address.h"
 
 namespace orvanix {
 
@@ -31,15 +29,15 @@ std::string shoppingSearchAddress(std::string_view host, std::string_view keywor
 
 // The search of the goods tab, as its definition (goods.yaml) says. The count is
 // read once, when the search starts: its number divided by the goods a page lists
-// (44) gives the pages. Each page is asked for at the shared address as it is then,
+// (44) gives the pages. Each page is asked for at the start address as it is then,
 // plus "&s=" and the page's offset (0, 44, 88, ...), through the HTTP request
 // routine, so the site's cookies go from page to page.
 class ShoppingSearch : public SearchEngine {
 public:
-    explicit ShoppingSearch(std::shared_ptr<const SharedAddress> address);
+    ShoppingSearch();
 
-    void prepare(SearchPort& port) override;
-    std::optional<PageRequest> nextPage(SearchPort& port) override;
+    void prepare(const TabInputs& inputs, SearchPort& port) override;
+    std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override;
     const RecordRule& records() const override;
     FetchRoute fetchRoute() const override { return source_->route; }
     // The site's cookies come with the first page's reply.
@@ -49,7 +47,6 @@ public:
 
 private:
     SourcePointer source_;
-    std::shared_ptr<const SharedAddress> address_;
     int pages_ = 0;
     int page_ = 0;
 };

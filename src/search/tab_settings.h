@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/settings_keys.h"
-#include "search/search_port.h"
+#include "search/search_inputs.h"
 
 namespace orvanix {
 

@@ -75,7 +75,7 @@ protected:
     }
     void run(const StopToken& stop) {
         ModeSearch search(sources, kSourceColumn);
-        runSearch(search, port, stop);
+        runSearch(search, port.inputs(), port, stop);
     }
     // The rows' names (column 1) with their sources (column 5), in list order.
     std::vector<std::pair<std::string, std::string>> namesAndSources() const {

@@ -64,7 +64,7 @@ protected:
 
     void run() {
         MagnetSearch search(bt.hostAndPort(), dht.hostAndPort());
-        runSearch(search, port, *makeStopToken());
+        runSearch(search, port.inputs(), port, *makeStopToken());
     }
 
     std::function<void(const test::RecordedRequest&)> onBtRequest;
@@ -212,7 +212,7 @@ TEST_F(MagnetSearchTest, ModeReadOnlyAtTheStartOfEachRun) {
     unselected.setMode(-1);
     unselected.setCount("100");
     MagnetSearch search(bt.hostAndPort(), dht.hostAndPort());
-    runSearch(search, unselected, *makeStopToken());
+    runSearch(search, unselected.inputs(), unselected, *makeStopToken());
     EXPECT_EQ(unselected.log(),
               (std::vector<std::string>{"clear", "status 1 搜索完成", "enable", "status 3 0"}));
     EXPECT_TRUE(bt.targets().empty());

@@ -46,7 +46,7 @@ std::vector<test::FakeSearchPort::Row> rowsOf(const LoadedDefinition& loaded,
     port.setCount(count);
     port.setMode(0);
     const SharedStopToken stop = makeStopToken();
-    runSearch(search, port, *stop, fetch);
+    runSearch(search, port.inputs(), port, *stop, fetch);
     if (health) *health = port.health();
     return port.rows();
 }

@@ -77,7 +77,7 @@ protected:
         NetdiskSearch search(server.hostAndPort(), [tablePath](const auto& names) {
             return tickedSitePairs(tablePath, names);
         });
-        runSearch(search, port, *makeStopToken());
+        runSearch(search, port.inputs(), port, *makeStopToken());
     }
 
     std::map<std::string, std::string> pages{{"pan.a.example", "site_a.html"},
@@ -166,7 +166,7 @@ TEST_F(NetdiskSearchTest, NothingTickedOrNoRecordGoesStraightToTheEndSteps) {
         fresh.setChecked(checked);
         NetdiskSearch search(server.hostAndPort(),
                              [path](const auto& names) { return tickedSitePairs(path, names); });
-        runSearch(search, fresh, *makeStopToken());
+        runSearch(search, fresh.inputs(), fresh, *makeStopToken());
         EXPECT_EQ(fresh.log(),
                   (std::vector<std::string>{"clear", "status 1 搜索完成", "enable", "status 3 0"}));
     }

@@ -72,13 +72,13 @@ struct Outcome {
 
 Outcome run(int tab, const Endpoints& hosts, const FetchSettings& fetch,
             const std::function<void(test::FakeSearchPort&)>& setControls,
-            NetdiskSearch::SiteLookup lookup = {}, std::shared_ptr<SharedAddress> address = {}) {
+            NetdiskSearch::SiteLookup lookup = {}) {
     clearSharedCookies();
     const SearchTabInfo& info = searchTab(tab);
     test::FakeSearchPort port(static_cast<int>(info.columns.size()));
     setControls(port);
-    const auto engine = info.makeEngine({hosts, std::move(lookup), std::move(address)});
-    runSearch(*engine, port, *makeStopToken(), fetch);
+    const auto engine = info.makeEngine({hosts, std::move(lookup)});
+    runSearch(*engine, port.inputs(), port, *makeStopToken(), fetch);
     return {port.rows(), port.statusLog(), port.health()};
 }
 
@@ -183,7 +183,7 @@ TEST(ParallelSearch, NetdiskSitesListAsInTurnWithinTheLimits) {
     class TwoHosts : public SearchEngine {
     public:
         TwoHosts(std::string a, std::string b) : a_(std::move(a)), b_(std::move(b)) {}
-        std::optional<PageRequest> nextPage(SearchPort&) override {
+        std::optional<PageRequest> nextPage(const TabInputs&, SearchPort&) override {
             if (next_ == 12) return std::nullopt;
             const std::string& host = next_++ % 2 == 0 ? a_ : b_;
             return PageRequest{"http://" + host + "/s?site%3Apan.a.example", {}};
@@ -195,7 +195,7 @@ TEST(ParallelSearch, NetdiskSitesListAsInTurnWithinTheLimits) {
         int next_ = 0;
     };
     TwoHosts engine(one.server.hostAndPort(), two.server.hostAndPort());
-    runSearch(engine, port, *makeStopToken(), {4, 3});
+    runSearch(engine, port.inputs(), port, *makeStopToken(), {4, 3});
     EXPECT_EQ(port.statusLog().front(), "status 1 搜索完成");
     EXPECT_LE(overall.most.load(), 4);
     EXPECT_GE(overall.most.load(), 3);
@@ -211,11 +211,10 @@ TEST(ParallelSearch, GoodsPagesCarryTheFirstPagesCookies) {
     Endpoints hosts;
     hosts.setHost(Endpoint::shop, shop.server.hostAndPort());
     auto search = [&](const FetchSettings& fetch) {
-        return run(
-            kShoppingTab, hosts, fetch, [](test::FakeSearchPort& port) { port.setCount("264"); },
-            {},
-            std::make_shared<SharedAddress>(
-                shoppingSearchAddress(shop.server.hostAndPort(), "a", "")));
+        return run(kShoppingTab, hosts, fetch, [&](test::FakeSearchPort& port) {
+            port.setCount("264");
+            port.setStartAddress(shoppingSearchAddress(shop.server.hostAndPort(), "a", ""));
+        });
     };
     expectSameAsInTurn(
         search, [&] { return shop.targets(); }, [&] { shop.server.clearRequests(); });
@@ -236,8 +235,10 @@ TEST(ParallelSearch, StopEndsEveryTransferAtOnceAndListsNothingMore) {
     port.setKeyword("x");
     port.setCount("100");
     const SharedStopToken stop = makeStopToken();
-    const auto engine = searchTab(kMagnetTab).makeEngine({hosts, {}, {}});
-    auto worker = std::async(std::launch::async, [&] { runSearch(*engine, port, *stop, {6, 3}); });
+    const auto engine = searchTab(kMagnetTab).makeEngine({hosts, {}});
+    auto worker = std::async(std::launch::async, [&] {
+        runSearch(*engine, port.inputs(), port, *stop, {6, 3});
+    });
     ASSERT_TRUE(hung.waitForRequests(3, 10s));
     const auto stoppedAt = std::chrono::steady_clock::now();
     stop->requestStop();

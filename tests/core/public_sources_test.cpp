@@ -57,7 +57,7 @@ protected:
         // the search to the internet (how mirrors are addressed is checked below).
         bound.hosts.resize(1);
         ModeSearch search({std::move(bound)});
-        runSearch(search, port, *makeStopToken());
+        runSearch(search, port.inputs(), port, *makeStopToken());
     }
     void serve(const std::string& path, const std::string& file) {
         server.route(path, test::FixtureResponse::page(fixture(file), "application/xml"));

@@ -1,46 +1,42 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "search/search_inputs.h"
 #include "search/search_port.h"
 
 namespace orvanix::test {
 
-// A search tab for core tests: fixed control values, rows and status parts kept in
-// memory and shown as UTF-8. Safe to touch from the fixture server's thread too.
+// A search tab for core tests: its inputs, rows and status parts kept in memory
+// and shown as UTF-8. Safe to touch from the fixture server's thread too.
 class FakeSearchPort : public SearchPort {
 public:
     using Row = std::vector<std::string>;
 
     explicit FakeSearchPort(int columns) : columns_(columns) {}
 
-    // Control values, given as UTF-8; keyword and mode may change while a search runs.
-    void setKeyword(const std::string& utf8) {
-        std::lock_guard lock(mutex_);
-        keyword_ = std::string(utf8);
+    // The tab's inputs, which a search is run with (runSearch(engine, port.inputs(),
+    // port, ...)); set here as UTF-8 and may change while a search runs, as the
+    // window's controls do.
+    const TabInputs& inputs() const { return *inputs_; }
+    void setKeyword(const std::string& utf8) { inputs_->setKeyword(utf8); }
+    void setCount(std::string text) {
+        const int index = text.empty() ? -1 : 0;
+        inputs_->setCount({std::move(text), index});
     }
-    void setCount(std::string text) { count_ = std::move(text); }
-    void setMode(int index) { mode_ = index; }
+    void setMode(int index) { inputs_->setMode({{}, index}); }
     void setChecked(const std::vector<std::string>& utf8Names) {
-        checked_.clear();
-        for (const auto& name : utf8Names) checked_.push_back(std::string(name));
+        std::vector<std::string> names;
+        for (const auto& name : utf8Names) names.push_back(name);
+        inputs_->setTickedSites(std::move(names));
     }
+    void setStartAddress(std::string address) { inputs_->setStartAddress(std::move(address)); }
 
-    std::string keyword() override {
-        std::lock_guard lock(mutex_);
-        return keyword_;
-    }
-    std::string selectedItemText(Combo) override { return count_; }
-    int selectedIndex(Combo combo) override {
-        if (combo == Combo::Mode) return mode_.load();
-        return count_.empty() ? -1 : 0;
-    }
-    std::vector<std::string> checkedItems() override { return checked_; }
     void clearRows() override {
         std::lock_guard lock(mutex_);
         rows_.clear();
@@ -116,10 +112,9 @@ public:
 
 private:
     int columns_;
-    std::atomic<int> mode_{0};
-    std::string keyword_;
-    std::string count_;
-    std::vector<std::string> checked_;
+    // The first mode selected, as the window starts.
+    std::unique_ptr<TabInputs> inputs_ =
+        std::make_unique<TabInputs>(SearchInputs{.mode = {.text = {}, .index = 0}});
     std::vector<std::string> progress_;
     mutable std::mutex mutex_;
     std::vector<Row> rows_;

@@ -20,7 +20,7 @@ using Row = test::FakeSearchPort::Row;
 class PagesEngine : public SearchEngine {
 public:
     PagesEngine(std::string base, int pages) : base_(std::move(base)), pages_(pages) {}
-    std::optional<PageRequest> nextPage(SearchPort&) override {
+    std::optional<PageRequest> nextPage(const TabInputs&, SearchPort&) override {
         if (next_ >= pages_) return std::nullopt;
         ++next_;
         return PageRequest{base_ + "/p" + std::to_string(next_), "page" + std::to_string(next_)};
@@ -56,7 +56,7 @@ TEST_F(SearchFrameTest, PagesAreNumberedFromTheRowsPresentWhenTheyAreCut) {
         return test::FixtureResponse::page("<LI><b>c</b></LI><li>no bold</li>");
     });
     PagesEngine engine(server.baseUrl(), 3);
-    runSearch(engine, port, *stop);
+    runSearch(engine, port.inputs(), port, *stop);
     EXPECT_EQ(port.rows(),
               (std::vector<Row>{{"1", "c", "page2"}, {"2", "", "page2"}, {"3", "e", "page3"}}));
     EXPECT_EQ(port.log().back(), "status 3 3");
@@ -66,7 +66,7 @@ TEST_F(SearchFrameTest, PagesAreNumberedFromTheRowsPresentWhenTheyAreCut) {
 TEST_F(SearchFrameTest, ProgressInParallelCountsPagesAsTheyAreListed) {
     server.route("/p2", test::FixtureResponse::page("<li><b>c</b></li>"));
     PagesEngine engine(server.baseUrl(), 3);
-    runSearch(engine, port, *stop, FetchSettings{.parallel = 3, .perHost = 3});
+    runSearch(engine, port.inputs(), port, *stop, FetchSettings{.parallel = 3, .perHost = 3});
     EXPECT_EQ(port.rows().size(), 4u);
     EXPECT_EQ(port.progress(), (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3", "end"}));
 }
@@ -77,7 +77,7 @@ TEST_F(SearchFrameTest, StopDuringAFetchListsNothingMoreAndSkipsTheEndSteps) {
         return test::FixtureResponse::page("<li><b>c</b></li>");
     });
     PagesEngine engine(server.baseUrl(), 3);
-    runSearch(engine, port, *stop);
+    runSearch(engine, port.inputs(), port, *stop);
     EXPECT_EQ(port.rows(), (std::vector<Row>{{"1", "a", "page1"}, {"2", "b", "page1"}}));
     EXPECT_EQ(port.log(), (std::vector<std::string>{"clear", "row 1", "row 2"}));
     EXPECT_EQ(server.requests().size(), 2u);
@@ -103,7 +103,7 @@ TEST_F(SearchFrameTest, StopWhileAPageIsCutAddsNothingOfThatPage) {
     server.route(
         "/p2", test::FixtureResponse::page("<li><b>c</b></li><li><b>d</b></li><li><b>e</b></li>"));
     StoppingEngine engine(server.baseUrl(), *stop);
-    runSearch(engine, port, *stop);
+    runSearch(engine, port.inputs(), port, *stop);
     EXPECT_EQ(port.rows(), (std::vector<Row>{{"1", "a", "page1"}, {"2", "b", "page1"}}));
     EXPECT_EQ(port.log(), (std::vector<std::string>{"clear", "row 1", "row 2"}));
 }
@@ -111,7 +111,8 @@ TEST_F(SearchFrameTest, StopWhileAPageIsCutAddsNothingOfThatPage) {
 TEST_F(SearchFrameTest, StopAbortsAHangingFetchAndTheWorkerEnds) {
     server.route("/p2", test::FixtureResponse::hang());
     PagesEngine engine(server.baseUrl(), 3);
-    auto worker = std::async(std::launch::async, [&] { runSearch(engine, port, *stop); });
+    auto worker =
+        std::async(std::launch::async, [&] { runSearch(engine, port.inputs(), port, *stop); });
     ASSERT_TRUE(server.waitForRequests(2, 10s));
     EXPECT_EQ(worker.wait_for(200ms), std::future_status::timeout) << "the fetch should hang";
     stop->requestStop();
@@ -123,7 +124,7 @@ TEST_F(SearchFrameTest, StopAbortsAHangingFetchAndTheWorkerEnds) {
 TEST_F(SearchFrameTest, AWorkerStoppedBeforeItRunsTouchesNothing) {
     stop->requestStop();
     PagesEngine engine(server.baseUrl(), 3);
-    runSearch(engine, port, *stop);
+    runSearch(engine, port.inputs(), port, *stop);
     EXPECT_TRUE(port.log().empty());
     EXPECT_TRUE(server.requests().empty());
 }

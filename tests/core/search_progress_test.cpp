@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "search/search_tabs.h"
-#include "search/shared_address.h"
 #include "search_fake_port.h"
 #include "web/endpoints.h"
 
@@ -41,11 +40,11 @@ TEST(SearchProgressTest, EachTabPlansItsPagesFromItsControls) {
             for (const std::string& name : ticked) sites.push_back({name, "pan.example"});
             return sites;
         };
-        const EngineContext context{Endpoints{}, lookup, std::make_shared<SharedAddress>()};
+        const EngineContext context{Endpoints{}, lookup};
         const std::unique_ptr<SearchEngine> engine = searchTab(c.tab).makeEngine(context);
-        engine->prepare(port);
+        engine->prepare(port.inputs(), port);
         int pages = 0;
-        while (engine->nextPage(port)) {
+        while (engine->nextPage(port.inputs(), port)) {
             ++pages;
             EXPECT_EQ(engine->plannedPages(), c.planned) << "after page " << pages;
         }
@@ -61,11 +60,11 @@ TEST(SearchProgressTest, ALaterSourceAddsItsPagesToThePlan) {
     port.setMode(0);
     const std::unique_ptr<SearchEngine> engine =
         searchTab(kMagnetTab).makeEngine({Endpoints{}, {}});
-    engine->prepare(port);
-    ASSERT_TRUE(engine->nextPage(port));
+    engine->prepare(port.inputs(), port);
+    ASSERT_TRUE(engine->nextPage(port.inputs(), port));
     EXPECT_EQ(engine->plannedPages(), 1);
     port.setMode(1);
-    ASSERT_TRUE(engine->nextPage(port));
+    ASSERT_TRUE(engine->nextPage(port.inputs(), port));
     EXPECT_EQ(engine->plannedPages(), 3);  // 1 of BT樱桃, then 2 of DHT
 }
 

@@ -54,7 +54,7 @@ protected:
     void run(test::FakeSearchPort& on) {
         const std::string host = server.hostAndPort();
         ShareSearch search(ShareHosts{host, host, host});
-        runSearch(search, on, *makeStopToken());
+        runSearch(search, on.inputs(), on, *makeStopToken());
     }
 
     std::function<void(const test::RecordedRequest&)> onRequest;

@@ -33,16 +33,15 @@ protected:
             if (onRequest) onRequest(request);
             return served(offsetOf(request.target()) == "0" ? "page1.html" : "page45.html");
         });
-        address->set(shoppingSearchAddress(server.hostAndPort(), "a b", ""));
+        port.setStartAddress(shoppingSearchAddress(server.hostAndPort(), "a b", ""));
     }
 
     void run() {
-        ShoppingSearch search(address);
-        runSearch(search, port, *makeStopToken());
+        ShoppingSearch search;
+        runSearch(search, port.inputs(), port, *makeStopToken());
     }
     std::function<void(const test::RecordedRequest&)> onRequest;
     test::FixtureServer server;
-    std::shared_ptr<SharedAddress> address = std::make_shared<SharedAddress>();
     test::FakeSearchPort port{9};
 };
 
@@ -130,7 +129,8 @@ TEST_F(ShoppingSearchTest, ARunningWorkerReadsANewAddressAtItsNextPage) {
     // A click on a sort header while page 1 is being served.
     onRequest = [this](const test::RecordedRequest& request) {
         if (offsetOf(request.target()) == "0") {
-            address->set(shoppingSearchAddress(server.hostAndPort(), "a b", "&sort=price-asc"));
+            port.setStartAddress(
+                shoppingSearchAddress(server.hostAndPort(), "a b", "&sort=price-asc"));
         }
     };
     port.setCount("88");

@@ -15,7 +15,7 @@ class AddressesEngine : public SearchEngine {
 public:
     AddressesEngine(std::vector<std::string> addresses, FetchRoute route)
         : addresses_(std::move(addresses)), route_(route) {}
-    std::optional<PageRequest> nextPage(SearchPort&) override {
+    std::optional<PageRequest> nextPage(const TabInputs&, SearchPort&) override {
         if (next_ >= addresses_.size()) return std::nullopt;
         return PageRequest{addresses_[next_++], {}};
     }
@@ -49,7 +49,7 @@ TEST(SourceHealth, EachHostsPagesFailuresAndRowsAreCounted) {
         AddressesEngine engine({serving.url("/a"), "http://" + refused + "/p", failing.url("/err"),
                                 serving.url("/b"), "http://nohost.invalid/q", "no address"},
                                route);
-        runSearch(engine, port, *makeStopToken());
+        runSearch(engine, port.inputs(), port, *makeStopToken());
         EXPECT_EQ(port.rows().size(), 5u) << "an error page's records are still listed";
         EXPECT_EQ(port.health(),
                   (std::vector<std::string>{
@@ -67,7 +67,7 @@ TEST(SourceHealth, AStoppedSearchReportsNothing) {
     const SharedStopToken stop = makeStopToken();
     stop->requestStop();
     AddressesEngine engine({"http://nohost.invalid/q"}, FetchRoute::pageFetch);
-    runSearch(engine, port, *stop);
+    runSearch(engine, port.inputs(), port, *stop);
     EXPECT_TRUE(port.health().empty());
 }
 

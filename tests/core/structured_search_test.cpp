@@ -43,7 +43,7 @@ protected:
     void run(SourcePointer source) {
         ASSERT_TRUE(source);
         ModeSearch search({bindSource(std::move(source), std::string())});
-        runSearch(search, port, *makeStopToken());
+        runSearch(search, port.inputs(), port, *makeStopToken());
     }
     void runDefinition(const std::string& yaml) {
         const LoadedDefinition loaded = loadDefinition(yaml, "test.yaml");

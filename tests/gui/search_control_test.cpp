@@ -65,7 +65,7 @@ private:
 class ListPagesEngine : public SearchEngine {
 public:
     explicit ListPagesEngine(std::string base) : base_(std::move(base)) {}
-    std::optional<PageRequest> nextPage(SearchPort&) override {
+    std::optional<PageRequest> nextPage(const TabInputs&, SearchPort&) override {
         if (next_ == 2) return std::nullopt;
         return PageRequest{base_ + "/p" + std::to_string(++next_), {}};
     }
@@ -337,10 +337,10 @@ TEST_F(SearchControlTest, APageLandsWholeWhateverHappensWhileItIsCut) {
     public:
         InterruptedEngine(std::string base, ReportList& list)
             : ListPagesEngine(std::move(base)), list_(list) {}
-        std::optional<PageRequest> nextPage(SearchPort& port) override {
+        std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override {
             if (done_) return std::nullopt;
             done_ = true;
-            return ListPagesEngine::nextPage(port);
+            return ListPagesEngine::nextPage(inputs, port);
         }
         RowCells rowOf(std::string_view record, const PageRequest& request) const override {
             if (!interrupted_) {

@@ -1,9 +1,6 @@
 #include "search/gui/qt_search_port.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <iterator>
 
@@ -12,17 +9,12 @@
 #include "base/gui/window_port.h"
 #include "search/gui/paint_throttle.h"
 #include "search/gui/search_pages.h"
-#include "sites/gui/site_list.h"
 
 namespace orvanix {
 
 QtSearchPort::QtSearchPort(WindowPort& window, const SearchPage& page, SharedStopToken stop)
     : window_(window),
       alive_(&window.widget()),
-      keywordBox_(page.keywordBox),
-      countCombo_(page.countCombo),
-      modeCombo_(page.modeCombo),
-      checkList_(page.checkList),
       resultList_(page.list),
       startButton_(page.startButton),
       stop_(std::move(stop)) {}
@@ -43,42 +35,6 @@ void QtSearchPort::request(Work&& work) {
     callOnGui(QCoreApplication::instance(), [&] {
         if (stop_->stopRequested() || !alive_) return;
         work();
-    });
-}
-
-QComboBox* QtSearchPort::combo(Combo which) const {
-    return which == Combo::Count ? countCombo_.data() : modeCombo_.data();
-}
-
-std::string QtSearchPort::keyword() {
-    return request(std::string(),
-                   [this] { return keywordBox_ ? toText(keywordBox_->text()) : std::string(); });
-}
-
-std::string QtSearchPort::selectedItemText(Combo which) {
-    return request(std::string(), [this, which] {
-        QComboBox* box = combo(which);
-        return box && box->currentIndex() >= 0 ? toText(box->currentText()) : std::string();
-    });
-}
-
-int QtSearchPort::selectedIndex(Combo which) {
-    return request(-1, [this, which] {
-        QComboBox* box = combo(which);
-        return box ? box->currentIndex() : -1;
-    });
-}
-
-std::vector<std::string> QtSearchPort::checkedItems() {
-    return request(std::vector<std::string>(), [this] {
-        std::vector<std::string> names;
-        if (!checkList_) return names;
-        // The entries keep their names as the site table gave them.
-        for (int i = 0; i < checkList_->count(); ++i) {
-            const QListWidgetItem* item = checkList_->item(i);
-            if (item->checkState() == Qt::Checked) names.push_back(siteEntryText(*item));
-        }
-        return names;
     });
 }
 

@@ -6,9 +6,6 @@
 #include <mutex>
 #include <vector>
 
-class QComboBox;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -25,7 +22,7 @@ class WindowPort;
 // The window's side of a search worker's port. Every call is performed on the GUI
 // thread, in the order the worker made them; there the worker's stop token is
 // checked first, so once a stop has been handled the worker's requests do nothing
-// (reads give empty values, a page adds nothing). The worker waits for each call
+// (a page adds nothing, the row count reads 0). The worker waits for each call
 // but a page's: pages go ahead of it, a few at most, so that it fetches and cuts
 // on while the GUI thread lists what it found, all the pages waiting at once.
 // Made on the GUI thread, used by one worker.
@@ -33,10 +30,6 @@ class QtSearchPort : public SearchPort {
 public:
     QtSearchPort(WindowPort& window, const SearchPage& page, SharedStopToken stop);
 
-    std::string keyword() override;
-    std::string selectedItemText(Combo combo) override;
-    int selectedIndex(Combo combo) override;
-    std::vector<std::string> checkedItems() override;
     void clearRows() override;
     int rowCount() override;
     void addPage(std::span<const RowCells> rows) override;
@@ -53,16 +46,11 @@ private:
     Result request(Result fallback, Work&& work);
     template <typename Work>
     void request(Work&& work);
-    QComboBox* combo(Combo which) const;
 
     // The window and the tab's controls, taken when the port is made; dereferenced
     // on the GUI thread only, the window while `alive_` says it is there.
     WindowPort& window_;
     QPointer<QWidget> alive_;
-    QPointer<QLineEdit> keywordBox_;
-    QPointer<QComboBox> countCombo_;
-    QPointer<QComboBox> modeCombo_;
-    QPointer<QListWidget> checkList_;
     QPointer<ReportList> resultList_;
     QPointer<QPushButton> startButton_;
     SharedStopToken stop_;

@@ -15,6 +15,7 @@
 #include "search/gui/qt_search_port.h"
 #include "search/gui/report_list.h"
 #include "search/gui/search_pages.h"
+#include "search/gui/tab_input_binding.h"
 #include "search/mode_choices.h"
 #include "search/search_texts.h"
 
@@ -97,11 +98,14 @@ void SearchControl::startWorker(int tab) {
     std::unique_ptr<SearchEngine> engine = engines_[tab]();
     if (!engine) return;
     SharedStopToken token = makeStopToken();
-    auto port = std::make_unique<QtSearchPort>(window_, pages_[tab], token);
+    const SearchPage& page = pages_[tab];
+    auto port = std::make_unique<QtSearchPort>(window_, page, token);
+    writeTabInputs(page);
     workersRunning.fetch_add(1);
     try {
-        std::thread([engine = std::move(engine), port = std::move(port), token]() mutable {
-            runSearch(*engine, *port, *token, fetchSettings());
+        std::thread([engine = std::move(engine), port = std::move(port),
+                     inputs = std::shared_ptr<const TabInputs>(page.inputs), token]() mutable {
+            runSearch(*engine, *inputs, *port, *token, fetchSettings());
             port.reset();
             engine.reset();
             workersRunning.fetch_sub(1);

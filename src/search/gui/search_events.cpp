@@ -12,6 +12,7 @@
 #include "search/gui/search_control.h"
 #include "search/gui/search_keys.h"
 #include "search/gui/search_pages.h"
+#include "search/gui/tab_input_binding.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
 #include "sites/site_table.h"
@@ -24,13 +25,14 @@ namespace {
 
 // A tab whose search address is made when its search starts: the start steps make
 // it from the keyword box, a click on a sort header from the keyword box and the
-// sort's suffix, which also starts a worker (the start button stays as it is).
-void attachStartAddress(WindowPort& window, SearchControl& control, const SearchPage& page,
-                        const std::shared_ptr<SharedAddress>& address) {
+// sort's suffix, which also starts a worker (the start button stays as it is). A
+// worker that runs already reads the new address at its next page.
+void attachStartAddress(WindowPort& window, SearchControl& control, const SearchPage& page) {
     const SearchTabInfo& tab = searchTab(page.tab);
     QLineEdit* keywordBox = page.keywordBox;
-    auto setAddress = [&control, &tab, address, keywordBox](std::string_view suffix) {
-        address->set(tab.startAddress(control.hosts(), toText(keywordBox->text()), suffix));
+    auto setAddress = [&control, &tab, inputs = page.inputs, keywordBox](std::string_view suffix) {
+        inputs->setStartAddress(
+            tab.startAddress(control.hosts(), toText(keywordBox->text()), suffix));
     };
     control.setStartStep(tab.page, [setAddress] { setAddress(""); });
     QObject::connect(page.list, &ReportList::headerClicked, &control,
@@ -64,19 +66,15 @@ void attachSearchPages(SearchPages& pages, WindowPort& window) {
     pages.control = control;
     for (SearchPage& page : pages.tabs) {
         const SearchTabInfo& tab = searchTab(page.tab);
-        std::shared_ptr<SharedAddress> address;
-        if (tab.startAddress) {
-            address = std::make_shared<SharedAddress>();
-            attachStartAddress(window, *control, page, address);
-        }
+        bindTabInputs(page);
+        if (tab.startAddress) attachStartAddress(window, *control, page);
         if (tab.makeEngine) {
-            control->setEngine(tab.page, [control, &tab, address] {
+            control->setEngine(tab.page, [control, &tab] {
                 // The netdisk search finds its site addresses in the site table.
                 const EngineContext context{control->hosts(),
                                             [](const std::vector<std::string>& names) {
                                                 return tickedSitePairs(siteTablePath(), names);
-                                            },
-                                            address};
+                                            }};
                 return tab.makeEngine(context);
             });
         }

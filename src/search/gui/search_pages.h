@@ -2,8 +2,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
-#include "search/search_port.h"
+#include "search/search_inputs.h"
 #include "search/search_tabs.h"
 
 class QComboBox;
@@ -39,6 +40,9 @@ struct SearchPage {
     // Made when the search is attached (attachSearchPages); nullptr before.
     KeywordCompletion* history = nullptr;
     GoodsPreview* preview = nullptr;  // the goods page's picture preview
+    // What the page's searches read, kept as the controls show it once the search
+    // is attached; each worker of the page shares it.
+    std::shared_ptr<TabInputs> inputs = std::make_shared<TabInputs>();
 
     // The page's count combo (Combo::Count) or mode combo; nullptr: none.
     QComboBox* combo(Combo which) const { return which == Combo::Count ? countCombo : modeCombo; }

@@ -99,11 +99,13 @@ void startSiteListLoader(const SitePanel& panel) {
 }
 
 std::vector<std::string> tickedSiteNames(const SitePanel& panel) {
+    return panel.list ? tickedEntryTexts(*panel.list) : std::vector<std::string>{};
+}
+
+std::vector<std::string> tickedEntryTexts(const QListWidget& list) {
     std::vector<std::string> names;
-    const QListWidget* list = panel.list;
-    if (!list) return names;
-    for (int row = 0; row < list->count(); ++row) {
-        const QListWidgetItem& item = *list->item(row);
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem& item = *list.item(row);
         if (item.checkState() == Qt::Checked) names.push_back(siteEntryText(item));
     }
     return names;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class QListWidget;
 class QListWidgetItem;
 
 namespace orvanix {
@@ -23,6 +24,8 @@ std::uint64_t siteListLoadsStarted();
 // The names of the ticked entries of the check list, in list order.
 // GUI thread only.
 std::vector<std::string> tickedSiteNames(const SitePanel& panel);
+// The same of any list whose entries are sites.
+std::vector<std::string> tickedEntryTexts(const QListWidget& list);
 
 // Rewrites the checked-sites file from the ticks on screen. GUI thread only.
 void writeTickedSites(const SitePanel& panel);
