@@ -52,6 +52,10 @@ public:
 
 XmlBoundPath bindPath(const XmlSimplePath& path, xmlDict* dict, const XmlPrefixes& prefixes);
 
+// Whether the element is the one the step names (in its namespace), its
+// attribute test aside.
+bool nameMatches(const XmlBoundStep& step, const XmlStartTag& tag);
+
 bool stepMatches(const XmlBoundStep& step, const XmlStartTag& tag, std::string& scratch);
 
 }  // namespace orvanix
