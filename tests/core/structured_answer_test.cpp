@@ -146,6 +146,20 @@ TEST(StructuredAnswer, XmlDeclaringEntitiesIsRefusedBeforeParsing) {
     const AnswerRows read = readAnswer(source, bomb, "");
     EXPECT_TRUE(read.rows.empty());
     EXPECT_EQ(read.failure, "XML 带实体声明，不予读取");
+    // The declaration is found wherever it stands, however many "!" come first;
+    // a broken one is not a declaration.
+    const std::pair<std::string, bool> placed[] = {
+        {"<!ENTITY a \"b\"><r/>", true},
+        {"<r><item><title>Wow!!!</title></item></r><!ENTITY", true},
+        {"<r><item><title>!<!ENTITY</title></item></r>", true},
+        {"<r><item><title>! <!ENTIT</title></item></r>", false},
+        {"<r><item><title>< !ENTITY</title></item></r>", false},
+        {"<r><item><title>&lt;!ENTITY!</title></item></r>", false},
+    };
+    for (const auto& [answer, refused] : placed) {
+        EXPECT_EQ(readAnswer(source, answer, "").failure == "XML 带实体声明，不予读取", refused)
+            << answer;
+    }
 }
 
 TEST(StructuredAnswer, NoRecordsAtThePathIsToldApartFromNoAnswer) {
