@@ -351,8 +351,11 @@ std::string magnetFromInfohash(std::string_view hash, std::string_view name) {
     const bool hex = text.size() == 40 && std::all_of(text.begin(), text.end(), isHashHex);
     const bool base32 = text.size() == 32 && std::all_of(text.begin(), text.end(), isBase32);
     if (!hex && !base32) return startsWithScheme(text) ? std::string(hash) : std::string();
-    std::string link = "magnet:?xt=urn:btih:" + std::string(text);
-    if (!name.empty()) link += "&dn=" + percentEncoded(name);
+    constexpr std::string_view kStart = "magnet:?xt=urn:btih:";
+    std::string link;
+    link.reserve(kStart.size() + text.size());
+    link.append(kStart).append(text);
+    if (!name.empty()) link.append("&dn=").append(percentEncoded(name));
     return link;
 }
 

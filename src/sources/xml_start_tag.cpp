@@ -108,15 +108,6 @@ XmlBoundPath bindPath(const XmlSimplePath& path, xmlDict* dict, const XmlPrefixe
     return bound;
 }
 
-bool nameMatches(const XmlBoundStep& step, const XmlStartTag& tag) {
-    if (step.name == nullptr) return true;
-    if (tag.name != step.name) return false;
-    // Without a prefix, a name is in no namespace; an element whose prefix is not
-    // declared is named with its prefix and matches neither.
-    return step.uri == nullptr ? (tag.uri == nullptr && tag.prefix == nullptr)
-                               : tag.uri == step.uri;
-}
-
 bool stepMatches(const XmlBoundStep& step, const XmlStartTag& tag, std::string& scratch) {
     if (!nameMatches(step, tag)) return false;
     if (step.testName == nullptr) return true;
