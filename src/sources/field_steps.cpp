@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -134,6 +136,24 @@ std::optional<ReadTime> rfc822Time(std::string_view text) {
     return read;
 }
 
+// A number below 1024 in hundredths, rounded as "%.2f" rounds it: exactly, half
+// to even. The double is a whole number over a power of two, and that number
+// times 100 fits 64 bits. Nothing for a negative zero, which "%.2f" writes "-0.00".
+std::optional<std::uint64_t> hundredths(double value) {
+    if (!(value >= 0 && value < 1024) || std::signbit(value)) return std::nullopt;
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    const auto whole = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // value = whole / 2^shift, shift >= 43
+    if (shift > 60) return 0;         // under half a hundredth
+    const std::uint64_t scaled = whole * 100;
+    std::uint64_t rounded = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+    return rounded;
+}
+
 // What sizeFromBytes shows for a count of bytes: the number as "%.2f" writes it
 // (std::to_chars gives the same digits), in at most 47 bytes as sizes have always
 // been shown, without the zeros after the point.
@@ -146,10 +166,17 @@ std::string shownSize(double value) {
     }
     // The largest double has 309 digits before the point.
     char shown[400];
-    const auto written =
-        std::to_chars(shown, shown + sizeof shown, value, std::chars_format::fixed, 2);
-    std::string_view number(
-        shown, std::min<std::size_t>(static_cast<std::size_t>(written.ptr - shown), 47));
+    char* end = shown;
+    if (const std::optional<std::uint64_t> cents = hundredths(value)) {
+        end = std::to_chars(shown, shown + sizeof shown, *cents / 100).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + *cents % 100 / 10);
+        *end++ = static_cast<char>('0' + *cents % 10);
+    } else {
+        end = std::to_chars(shown, shown + sizeof shown, value, std::chars_format::fixed, 2).ptr;
+    }
+    std::string_view number(shown,
+                            std::min<std::size_t>(static_cast<std::size_t>(end - shown), 47));
     // "1.50" reads "1.5", "2.00" reads "2".
     while (number.ends_with('0')) number.remove_suffix(1);
     if (number.ends_with('.')) number.remove_suffix(1);

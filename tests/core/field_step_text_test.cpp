@@ -6,7 +6,10 @@
 #include <time.h>
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "sources/field_steps.h"
@@ -43,6 +46,37 @@ TEST(SizeText, UnitBoundariesRoundingAndOutsizedCounts) {
     EXPECT_EQ(sizeFromText("1023.995 MiB"), "1024 MB");
     EXPECT_EQ(sizeFromText("999.999 GB"), "1000 GB");
     EXPECT_EQ(sizeFromText("1e300 PB"), "inf PB");
+}
+
+// What "%.2f" writes, as sizes were first shown.
+std::string printedSize(double value) {
+    constexpr const char* kUnits[] = {"B", "KB", "MB", "GB", "TB", "PB"};
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(kUnits)) {
+        value /= 1024;
+        ++unit;
+    }
+    std::array<char, 48> shown{};
+    std::snprintf(shown.data(), shown.size(), "%.2f", value);
+    std::string number(shown.data());
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') number.pop_back();
+    return number + " " + kUnits[unit];
+}
+
+// Sizes whose hundredths fall on or beside a half, where rounding could go either
+// way, in bytes and in gigabytes.
+TEST(SizeText, RoundsHalvesAsPrintfDoes) {
+    for (int k = 0; k < 102400; k += 3) {
+        const double tie = (k + 0.5) / 100;
+        for (const double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 2000.0),
+                                   tie * 1024 * 1024 * 1024}) {
+            std::array<char, 64> text{};
+            const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+            const std::string bytes(text.data(), written.ptr);
+            ASSERT_EQ(sizeFromBytes(bytes), printedSize(value)) << bytes;
+        }
+    }
 }
 
 struct DateCase {
