@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -135,21 +136,56 @@ std::optional<ReadTime> rfc822Time(std::string_view text) {
     return read;
 }
 
-// What sizeFromBytes shows for a count of bytes.
+// A number below 1024 in hundredths, rounded as "%.2f" rounds it: exactly, half
+// to even. The double is a whole number over a power of two, and that number
+// times 100 fits 64 bits. Nothing for a negative zero, which "%.2f" writes "-0.00".
+std::optional<std::uint64_t> hundredths(double value) {
+    if (!(value >= 0 && value < 1024) || std::signbit(value)) return std::nullopt;
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    const auto whole = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // value = whole / 2^shift, shift >= 43
+    if (shift > 60) return 0;         // under half a hundredth
+    const std::uint64_t scaled = whole * 100;
+    std::uint64_t rounded = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
+    return rounded;
+}
+
+// What sizeFromBytes shows for a count of bytes: the number as "%.2f" writes it
+// (std::to_chars gives the same digits), in at most 47 bytes as sizes have always
+// been shown, without the zeros after the point.
 std::string shownSize(double value) {
-    constexpr std::array<const char*, 6> kUnits = {"B", "KB", "MB", "GB", "TB", "PB"};
+    constexpr std::array<std::string_view, 6> kUnits = {"B", "KB", "MB", "GB", "TB", "PB"};
     std::size_t unit = 0;
     while (value >= 1024 && unit + 1 < kUnits.size()) {
         value /= 1024;
         ++unit;
     }
-    char shown[48];
-    std::snprintf(shown, sizeof shown, "%.2f", value);
-    std::string number(shown);
+    // The largest double has 309 digits before the point.
+    char shown[400];
+    char* end = shown;
+    if (const std::optional<std::uint64_t> cents = hundredths(value)) {
+        end = std::to_chars(shown, shown + sizeof shown, *cents / 100).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + *cents % 100 / 10);
+        *end++ = static_cast<char>('0' + *cents % 10);
+    } else {
+        end = std::to_chars(shown, shown + sizeof shown, value, std::chars_format::fixed, 2).ptr;
+    }
+    std::string_view number(shown,
+                            std::min<std::size_t>(static_cast<std::size_t>(end - shown), 47));
     // "1.50" reads "1.5", "2.00" reads "2".
-    while (number.back() == '0') number.pop_back();
-    if (number.back() == '.') number.pop_back();
-    return number + " " + kUnits[unit];
+    while (number.ends_with('0')) number.remove_suffix(1);
+    if (number.ends_with('.')) number.remove_suffix(1);
+    std::string text;
+    text.reserve(number.size() + 1 + kUnits[unit].size());
+    text.append(number);
+    text += ' ';
+    text.append(kUnits[unit]);
+    return text;
 }
 
 // The power of 1024 a unit stands for ("GiB", "gb", "G": 3); -1 for no unit known.
@@ -201,6 +237,75 @@ std::string percentEncoded(std::string_view text) {
         }
     }
     return encoded;
+}
+
+// Seconds since 1970 of a time read with its zone, as timegm gives them: days by
+// the proleptic Gregorian calendar, where a day, hour or minute past its end
+// carries into the next.
+std::time_t utcSeconds(const ReadTime& read) {
+    const std::tm& fields = read.fields;
+    const int month = fields.tm_mon + 1;
+    const long long year = fields.tm_year + 1900LL - (month <= 2 ? 1 : 0);
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const long long yearOfEra = year - era * 400;
+    const long long dayOfYear =
+        (153LL * (month > 2 ? month - 3 : month + 9) + 2) / 5 + fields.tm_mday - 1;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const long long days = era * 146097 + dayOfEra - 719468;
+    return static_cast<std::time_t>(days * 86400 + fields.tm_hour * 3600LL + fields.tm_min * 60LL +
+                                    fields.tm_sec) -
+           *read.offsetSeconds;
+}
+
+// strftime's text for a format of numbers alone ("%Y-%m-%d %H:%M", as date steps
+// nearly always ask), written without strftime's cost; nothing for any other
+// format, or fields it does not write as plain digits.
+std::optional<std::string> numericText(std::string_view format, const std::tm& fields) {
+    std::string text;
+    text.reserve(format.size() + 8);
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            text += format[i];
+            continue;
+        }
+        if (++i == format.size()) return std::nullopt;
+        int value = 0;
+        switch (format[i]) {
+            case '%':
+                text += '%';
+                continue;
+            case 'Y': {
+                const long long year = fields.tm_year + 1900LL;
+                if (year < 0) return std::nullopt;
+                char digits[24];
+                text.append(digits, std::to_chars(digits, digits + sizeof digits, year).ptr);
+                continue;
+            }
+            case 'm':
+                value = fields.tm_mon + 1;
+                break;
+            case 'd':
+                value = fields.tm_mday;
+                break;
+            case 'H':
+                value = fields.tm_hour;
+                break;
+            case 'M':
+                value = fields.tm_min;
+                break;
+            case 'S':
+                value = fields.tm_sec;
+                break;
+            default:
+                return std::nullopt;
+        }
+        if (value < 0 || value > 99) return std::nullopt;
+        text += static_cast<char>('0' + value / 10);
+        text += static_cast<char>('0' + value % 10);
+    }
+    // strftime gives nothing for an empty text or one that does not fit its buffer.
+    if (text.empty() || text.size() >= 128) return std::nullopt;
+    return text;
 }
 
 std::optional<std::tm> localFields(std::time_t when) {
@@ -255,13 +360,14 @@ std::string dateText(std::string_view when, const std::string& format) {
         if (!read) read = rfc822Time(text);
         if (!read) return std::string(when);
         if (read->offsetSeconds) {
-            const std::time_t utc = timegm(&read->fields) - *read->offsetSeconds;
-            local = localFields(utc);
+            local = localFields(utcSeconds(*read));
         } else {
             local = read->fields;
         }
     }
     if (!local) return std::string(when);
+    if (std::optional<std::string> numbers = numericText(format, *local))
+        return std::move(*numbers);
     char shown[128];
     const std::size_t written = std::strftime(shown, sizeof shown, format.c_str(), &*local);
     return written == 0 ? std::string(when) : std::string(shown, written);
@@ -272,8 +378,11 @@ std::string magnetFromInfohash(std::string_view hash, std::string_view name) {
     const bool hex = text.size() == 40 && std::all_of(text.begin(), text.end(), isHashHex);
     const bool base32 = text.size() == 32 && std::all_of(text.begin(), text.end(), isBase32);
     if (!hex && !base32) return startsWithScheme(text) ? std::string(hash) : std::string();
-    std::string link = "magnet:?xt=urn:btih:" + std::string(text);
-    if (!name.empty()) link += "&dn=" + percentEncoded(name);
+    constexpr std::string_view kStart = "magnet:?xt=urn:btih:";
+    std::string link;
+    link.reserve(kStart.size() + text.size());
+    link.append(kStart).append(text);
+    if (!name.empty()) link.append("&dn=").append(percentEncoded(name));
     return link;
 }
 

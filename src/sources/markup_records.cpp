@@ -133,7 +133,13 @@ void registerNamespaces(xmlXPathContext* context, xmlDoc* doc, xmlNode* node) {
 // An entity declared in an answer could stand for gigabytes; an answer that
 // declares one is refused before it is parsed.
 bool declaresEntities(std::string_view answer) {
-    return answer.find("<!ENTITY") != std::string_view::npos;
+    // Looked for by its "!", which answers hold far more rarely than "<".
+    constexpr std::string_view kDeclaration = "<!ENTITY";
+    for (std::size_t at = answer.find('!', 1); at != std::string_view::npos;
+         at = answer.find('!', at + 1)) {
+        if (answer.substr(at - 1).starts_with(kDeclaration)) return true;
+    }
+    return false;
 }
 
 Doc parsedXml(std::string_view answer, std::string& failure) {

@@ -20,6 +20,28 @@ void eachPath(std::uint64_t paths, Visit visit) {
     }
 }
 
+// The attribute tests of one start tag: many paths test the same attribute (the
+// name of each torznab:attr), which is read once for all of them.
+class TagTests {
+public:
+    TagTests(const XmlStartTag& tag, std::string& scratch) : tag_(tag), scratch_(scratch) {}
+    bool pass(const XmlBoundStep& step) {
+        if (step.testName == nullptr) return true;
+        if (step.testName != name_) {
+            name_ = step.testName;
+            has_ = attributeValue(tag_, name_, scratch_, value_);
+        }
+        return has_ && value_ == step.testValue;
+    }
+
+private:
+    const XmlStartTag& tag_;
+    std::string& scratch_;
+    const xmlChar* name_ = nullptr;
+    bool has_ = false;
+    std::string_view value_;
+};
+
 }  // namespace
 
 void XmlFieldMatcher::bind(std::vector<XmlBoundPath> paths) {
@@ -30,6 +52,25 @@ void XmlFieldMatcher::bind(std::vector<XmlBoundPath> paths) {
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         deepest_ = std::max(deepest_, paths_[i].steps.size());
         if (!paths_[i].unbound) live_ |= bit(i);
+    }
+    named_.assign(deepest_, {});
+    anyName_.assign(deepest_, 0);
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        for (std::size_t level = 0; level < paths_[i].steps.size(); ++level) {
+            const xmlChar* name = paths_[i].steps[level].name;
+            if (name == nullptr) {
+                anyName_[level] |= bit(i);
+                continue;
+            }
+            std::vector<NamedPaths>& named = named_[level];
+            const auto known = std::find_if(named.begin(), named.end(),
+                                            [&](const NamedPaths& n) { return n.name == name; });
+            if (known == named.end()) {
+                named.push_back({name, bit(i)});
+            } else {
+                known->paths |= bit(i);
+            }
+        }
     }
     along_.assign(deepest_ + 1, 0);
     openedAt_.assign(paths_.size(), 0);
@@ -57,14 +98,24 @@ void XmlFieldMatcher::begin(const XmlStartTag& context) {
     });
 }
 
+std::uint64_t XmlFieldMatcher::namedAt(std::size_t level, const xmlChar* name) const {
+    for (const NamedPaths& named : named_[level - 1]) {
+        if (named.name == name) return named.paths;
+    }
+    return 0;
+}
+
 void XmlFieldMatcher::start(int depth, const XmlStartTag& tag) {
     const auto level = static_cast<std::size_t>(depth);
     if (level > deepest_) return;
+    const std::uint64_t candidates =
+        along_[level - 1] & ~done_ & (anyName_[level - 1] | namedAt(level, tag.name));
     std::uint64_t along = 0;
-    eachPath(along_[level - 1] & ~done_, [&](std::size_t path) {
+    TagTests tests(tag, testScratch_);
+    eachPath(candidates, [&](std::size_t path) {
         const XmlBoundPath& bound = paths_[path];
-        if (bound.steps.size() < level || !stepMatches(bound.steps[level - 1], tag, scratch_))
-            return;
+        const XmlBoundStep& step = bound.steps[level - 1];
+        if (!nameMatches(step, tag) || !tests.pass(step)) return;
         if (bound.steps.size() > level) {
             along |= bit(path);
         } else if (bound.attribute == nullptr) {

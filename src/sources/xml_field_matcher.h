@@ -28,11 +28,23 @@ public:
     const std::string& value(std::size_t path) const { return values_[path]; }
 
 private:
+    // The paths whose step at one depth names an element.
+    struct NamedPaths {
+        const xmlChar* name;
+        std::uint64_t paths;
+    };
+
     void found(std::size_t path, std::string_view value);
+    // The paths that may take this element at `level`, by its name alone.
+    std::uint64_t namedAt(std::size_t level, const xmlChar* name) const;
 
     std::vector<XmlBoundPath> paths_;
     bool bound_ = false;
     std::size_t deepest_ = 0;
+    // Per depth below the context (index 0: its children): the paths by the name
+    // their step there takes, and those whose step there takes any element.
+    std::vector<std::vector<NamedPaths>> named_;
+    std::vector<std::uint64_t> anyName_;
     std::uint64_t live_ = 0;            // paths that can still find something
     std::vector<std::uint64_t> along_;  // per depth: paths matched down to it
     std::uint64_t done_ = 0;
@@ -41,6 +53,7 @@ private:
     std::vector<std::string> values_;
     std::string text_;
     std::string scratch_;
+    std::string testScratch_;
 };
 
 }  // namespace orvanix

@@ -109,14 +109,7 @@ XmlBoundPath bindPath(const XmlSimplePath& path, xmlDict* dict, const XmlPrefixe
 }
 
 bool stepMatches(const XmlBoundStep& step, const XmlStartTag& tag, std::string& scratch) {
-    if (step.name != nullptr) {
-        if (tag.name != step.name) return false;
-        // Without a prefix, a name is in no namespace; an element whose prefix is
-        // not declared is named with its prefix and matches neither.
-        if (step.uri == nullptr ? (tag.uri != nullptr || tag.prefix != nullptr)
-                                : tag.uri != step.uri)
-            return false;
-    }
+    if (!nameMatches(step, tag)) return false;
     if (step.testName == nullptr) return true;
     std::string_view value;
     return attributeValue(tag, step.testName, scratch, value) && value == step.testValue;

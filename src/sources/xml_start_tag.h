@@ -52,6 +52,17 @@ public:
 
 XmlBoundPath bindPath(const XmlSimplePath& path, xmlDict* dict, const XmlPrefixes& prefixes);
 
+// Whether the element is the one the step names (in its namespace), its
+// attribute test aside.
+inline bool nameMatches(const XmlBoundStep& step, const XmlStartTag& tag) {
+    if (step.name == nullptr) return true;
+    if (tag.name != step.name) return false;
+    // Without a prefix, a name is in no namespace; an element whose prefix is not
+    // declared is named with its prefix and matches neither.
+    return step.uri == nullptr ? (tag.uri == nullptr && tag.prefix == nullptr)
+                               : tag.uri == step.uri;
+}
+
 bool stepMatches(const XmlBoundStep& step, const XmlStartTag& tag, std::string& scratch);
 
 }  // namespace orvanix

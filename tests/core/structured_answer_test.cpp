@@ -2,12 +2,10 @@
 // that are hostile (nesting, entities, size) or not what the definition expects.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
 #include "sources/answer_rows.h"
 #include "sources/definition_loader.h"
 #include "sources/field_steps.h"
+#include "support/scoped_time_zone.h"
 
 namespace orvanix {
 namespace {
@@ -30,27 +28,9 @@ TEST(FieldSteps, SizesFromBytes) {
 }
 
 class DateStep : public testing::Test {
-protected:
-    // Eight hours east of UTC, with no daylight saving, so the day can change.
-    DateStep() {
-        const char* old = std::getenv("TZ");
-        if (old != nullptr) saved_ = old;
-        had_ = old != nullptr;
-        setenv("TZ", "CST-8", 1);
-        tzset();
-    }
-    ~DateStep() override {
-        if (had_) {
-            setenv("TZ", saved_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
 private:
-    std::string saved_;
-    bool had_ = false;
+    // Eight hours east of UTC, with no daylight saving, so the day can change.
+    test::ScopedTimeZone zone_{"CST-8"};
 };
 
 TEST_F(DateStep, ZonesBecomeLocalTimeAndTimesWithoutOneStayAsGiven) {
@@ -166,6 +146,20 @@ TEST(StructuredAnswer, XmlDeclaringEntitiesIsRefusedBeforeParsing) {
     const AnswerRows read = readAnswer(source, bomb, "");
     EXPECT_TRUE(read.rows.empty());
     EXPECT_EQ(read.failure, "XML 带实体声明，不予读取");
+    // The declaration is found wherever it stands, however many "!" come first;
+    // a broken one is not a declaration.
+    const std::pair<std::string, bool> placed[] = {
+        {"<!ENTITY a \"b\"><r/>", true},
+        {"<r><item><title>Wow!!!</title></item></r><!ENTITY", true},
+        {"<r><item><title>!<!ENTITY</title></item></r>", true},
+        {"<r><item><title>! <!ENTIT</title></item></r>", false},
+        {"<r><item><title>< !ENTITY</title></item></r>", false},
+        {"<r><item><title>&lt;!ENTITY!</title></item></r>", false},
+    };
+    for (const auto& [answer, refused] : placed) {
+        EXPECT_EQ(readAnswer(source, answer, "").failure == "XML 带实体声明，不予读取", refused)
+            << answer;
+    }
 }
 
 TEST(StructuredAnswer, NoRecordsAtThePathIsToldApartFromNoAnswer) {

@@ -79,6 +79,7 @@ const std::vector<std::string> kFields = {
     "t:missing/@v",
     "u:attr[@name='size']/@value",
     "t:attr[@name='a/b']/@value",
+    "t:attr[@name='size']/@name",
 };
 
 TEST(XmlStream, FieldFormsGiveWhatXPathGivesOverEveryKindOfText) {
@@ -162,6 +163,11 @@ TEST(XmlStream, FieldFormsGiveWhatXPathGivesOverEveryKindOfText) {
          "<rss" +
              t + "><channel><item><title>a&foo;b</title></item></channel></rss>",
          1},
+        {"a tested attribute rewritten by the parser, as is the value beside it",
+         "<rss" + t +
+             "><channel><item><t:attr name=\"s&#105;ze\" value=\"1&amp;2\"/>"
+             "<t:attr name=\"se&#101;ders\" value=\"&#51;\"/></item></channel></rss>",
+         1},
         {"no records", "<rss" + t + "><channel><title>only</title></channel></rss>", 0},
         {"malformed", "<rss" + t + ">\n<channel>\n<item><title>x</title></item>\n<item>\n</rss>",
          0},
@@ -197,7 +203,12 @@ TEST(XmlStream, FieldFormsGiveWhatXPathGivesOverEveryKindOfText) {
     EXPECT_EQ(mixed.rows[0][9], "y bold text");
     EXPECT_EQ(mixed.rows[0][10], "1");
     EXPECT_EQ(mixed.rows[0][11], "keyed");
-    EXPECT_EQ(readAnswer(source, cases[12].answer, "").failure, "XML 无效：第 5 行");
+    const AnswerRows rewritten = readAnswer(source, cases[11].answer, "");
+    ASSERT_EQ(rewritten.rows.size(), 1u);
+    EXPECT_EQ(rewritten.rows[0][6], "1&2");
+    EXPECT_EQ(rewritten.rows[0][7], "3");
+    EXPECT_EQ(rewritten.rows[0][17], "size");
+    EXPECT_EQ(readAnswer(source, cases[13].answer, "").failure, "XML 无效：第 5 行");
 }
 
 TEST(XmlStream, RecordPathsOfMoreStepsFindOnlyWhatTheyName) {
