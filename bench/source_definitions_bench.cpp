@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "search/search_frame.h"
+#include "sources/answer_reader.h"
 #include "sources/source_catalog.h"
 #include "web/html_to_text.h"
 #include "web/url_coding.h"
@@ -60,27 +60,14 @@ constexpr FieldRule kTableFields[] = {
 };
 const RecordRule kTableRule{"<tr><td class=\"x-item\">", "</td></tr>", kTableFields};
 
-class Cutter : public SearchEngine {
-public:
-    explicit Cutter(const RecordRule& rule) : rule_(rule) {}
-    std::optional<PageRequest> nextPage(const TabInputs&, SearchPort&) override {
-        return std::nullopt;
-    }
-    const RecordRule& records() const override { return rule_; }
-
-private:
-    const RecordRule& rule_;
-};
-
 void cutRows(benchmark::State& state, const RecordRule& rule) {
-    const Cutter cutter(rule);
-    const PageRequest request{"http://h/", {}};
+    const MarkerReader reader(rule);
+    const StopToken never;
     std::size_t rows = 0;
     for (auto _ : state) {
-        for (const std::string& record : cutter.cutRecords(page())) {
-            benchmark::DoNotOptimize(cutter.rowOf(record, request));
-            ++rows;
-        }
+        const AnswerRows read = reader.read(page(), "", never);
+        benchmark::DoNotOptimize(read.rows.data());
+        rows += read.rows.size();
     }
     state.counters["rows/s"] =
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);

@@ -75,19 +75,6 @@ int checkFiles(const std::vector<std::string>& files, std::ostream& out, std::os
     return status;
 }
 
-// The search frame's own cutting, for one definition.
-class DefinitionCutter : public SearchEngine {
-public:
-    explicit DefinitionCutter(const SourceDefinition& source) : source_(source) {}
-    std::optional<PageRequest> nextPage(const TabInputs&, SearchPort&) override {
-        return std::nullopt;
-    }
-    const RecordRule& records() const override { return source_.records; }
-
-private:
-    const SourceDefinition& source_;
-};
-
 // The addresses a search at the tab's first count asks for, at every host.
 std::vector<std::string> addressesOf(const SourceDefinition& source, const SearchTabInfo& tab,
                                      const std::string& keyword, const std::string& label) {
@@ -165,21 +152,14 @@ int tryFile(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (const std::string& address : addressesOf(source, *tab, searched, label)) {
         err << method << hideSecrets(address) << "\n";
     }
-    const DefinitionCutter cutter(source);
-    const PageRequest request{{}, label};
     const std::vector<std::string> captions(tab->columns.begin(), tab->columns.end());
     std::vector<std::vector<std::string>> rows;
-    std::vector<RowCells> cut;
-    if (source.structured) {
-        AnswerRows answer = readAnswer(*source.structured, *saved, request.label);
-        if (!answer.failure.empty()) err << "failure: " << hideSecrets(answer.failure) << "\n";
-        if (answer.failure.empty() && !answer.emptyPath.empty())
-            err << "no records at " << answer.emptyPath << "\n";
-        cut = std::move(answer.rows);
-    } else {
-        for (const std::string& record : cutter.cutRecords(textFromBuffer(*saved)))
-            cut.push_back(cutter.rowOf(record, request));
-    }
+    AnswerRows answer = source.reader->read(*saved, label, StopToken());
+    if (!answer.failure.empty()) err << "failure: " << hideSecrets(answer.failure) << "\n";
+    if (answer.failure.empty() && !answer.emptyPath.empty())
+        err << "no records at " << answer.emptyPath << "\n";
+    if (!answer.note.empty()) err << "note: " << answer.note << "\n";
+    std::vector<RowCells> cut = std::move(answer.rows);
     for (RowCells& cells : cut) {
         cells.resize(std::max(cells.size(), captions.size()));
         std::vector<std::string>& row = rows.emplace_back();

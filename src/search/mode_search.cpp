@@ -113,28 +113,20 @@ std::optional<PageRequest> ModeSearch::nextOfAll(const TabInputs& inputs, Search
     return request;
 }
 
+const AnswerReader& ModeSearch::reader(const PageRequest& request) const {
+    if (request.source < 0 || request.source >= static_cast<int>(sources_.size()))
+        return *running().reader;
+    return *sources_[static_cast<std::size_t>(request.source)].definition->reader;
+}
+
 AnswerRows ModeSearch::rowsOf(const PageRequest& request, std::string_view body,
                               const StopToken& stop) const {
-    if (request.source < 0 || request.source >= static_cast<int>(sources_.size()))
-        return SearchEngine::rowsOf(request, body, stop);
-    const auto index = static_cast<std::size_t>(request.source);
-    const SourceDefinition& source = *sources_[index].definition;
-    AnswerRows answer;
-    if (source.structured) {
-        answer = readAnswer(*source.structured, body, request.label);
-    } else {
-        bool cut = false;
-        for (const std::string& record :
-             markerRecords(textFromBuffer(body), source.records, &cut)) {
-            if (stop.stopRequested()) return {};
-            answer.rows.push_back(markerRow(record, source.records, request.label));
-        }
-        if (cut && source.records.maxIsDefault) answer.note = recordsCutNote(answer.rows.size());
-    }
+    AnswerRows answer = SearchEngine::rowsOf(request, body, stop);
     if (stop.stopRequested()) return {};
-    if (all_ && sourceColumn_ >= 0) {
+    if (all_ && sourceColumn_ >= 0 && request.source >= 0) {
         // The source's name, before what the source itself says there (an
         // indexer's own name behind Torznab).
+        const auto index = static_cast<std::size_t>(request.source);
         const auto column = static_cast<std::size_t>(sourceColumn_);
         for (RowCells& row : answer.rows) {
             if (row.size() <= column) row.resize(column + 1);
@@ -149,21 +141,12 @@ const SourceDefinition& ModeSearch::running() const {
     return *sources_[static_cast<std::size_t>(source_)].definition;
 }
 
-const RecordRule& ModeSearch::records() const {
-    return running().records;
-}
-
 FetchRoute ModeSearch::fetchRoute() const {
     return running().route;
 }
 
 bool ModeSearch::firstPageFirst() const {
     return !all_ && running().firstPageFirst;
-}
-
-const StructuredSource* ModeSearch::structuredSource() const {
-    const auto& structured = running().structured;
-    return structured ? &*structured : nullptr;
 }
 
 int ModeSearch::delayMs() const {

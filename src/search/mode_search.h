@@ -28,11 +28,10 @@ public:
 
     void prepare(const TabInputs& inputs, SearchPort& port) override;
     std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override;
-    const RecordRule& records() const override;
+    const AnswerReader& reader(const PageRequest& request) const override;
     FetchRoute fetchRoute() const override;
     bool firstPageFirst() const override;
     int delayMs() const override;
-    const StructuredSource* structuredSource() const override;
     AnswerRows rowsOf(const PageRequest& request, std::string_view body,
                       const StopToken& stop) const override;
     // The pages of the sources run so far; a source the mode names later adds its own.

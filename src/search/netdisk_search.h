@@ -43,7 +43,9 @@ public:
 
     void prepare(const TabInputs& inputs, SearchPort& port) override;
     std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override;
-    const RecordRule& records() const override { return source_.definition->records; }
+    const AnswerReader& reader(const PageRequest&) const override {
+        return *source_.definition->reader;
+    }
     FetchRoute fetchRoute() const override { return source_.definition->route; }
     int delayMs() const override { return source_.definition->delayMs; }
     int plannedPages() const override { return static_cast<int>(sites_.size()); }

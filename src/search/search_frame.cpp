@@ -14,31 +14,9 @@
 
 namespace orvanix {
 
-std::vector<std::string> SearchEngine::cutRecords(std::string_view page, bool* cut) const {
-    return markerRecords(page, records(), cut);
-}
-
-RowCells SearchEngine::rowOf(std::string_view record, const PageRequest& request) const {
-    return markerRow(record, records(), request.label);
-}
-
 AnswerRows SearchEngine::rowsOf(const PageRequest& request, std::string_view body,
                                 const StopToken& stop) const {
-    if (const StructuredSource* structured = structuredSource()) {
-        AnswerRows answer = readAnswer(*structured, body, request.label);
-        if (stop.stopRequested()) answer.rows.clear();
-        return answer;
-    }
-    AnswerRows answer;
-    bool cut = false;
-    const std::vector<std::string> records = cutRecords(textFromBuffer(body), &cut);
-    if (cut && this->records().maxIsDefault) answer.note = recordsCutNote(records.size());
-    answer.rows.reserve(records.size());
-    for (const std::string& record : records) {
-        if (stop.stopRequested()) return {};
-        answer.rows.push_back(rowOf(record, request));
-    }
-    return answer;
+    return reader(request).read(body, request.label, stop);
 }
 
 std::string fetchPageBody(FetchRoute route, std::string_view address, const StopToken& stop,

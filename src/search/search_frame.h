@@ -8,8 +8,7 @@
 
 #include "search/search_inputs.h"
 #include "search/search_port.h"
-#include "sources/record_rules.h"
-#include "sources/structured_rules.h"
+#include "sources/answer_reader.h"
 #include "web/fetch_settings.h"
 #include "web/request_extras.h"
 #include "web/stop_token.h"
@@ -47,7 +46,8 @@ public:
     }
     // The next page to fetch, reading the inputs now; nothing ends the pages.
     virtual std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) = 0;
-    virtual const RecordRule& records() const = 0;
+    // What reads a fetched page: the reader of the source that asked for it.
+    virtual const AnswerReader& reader(const PageRequest& request) const = 0;
     // How the pages are fetched.
     virtual FetchRoute fetchRoute() const { return FetchRoute::pageFetch; }
     // Whether the first page must be complete before the others are asked for, as
@@ -56,16 +56,8 @@ public:
     // Milliseconds to wait before each page after the first, for sites that turn
     // away clients asking too fast (one page after another only).
     virtual int delayMs() const { return 0; }
-    // Cuts a page into records; by default `all texts between` of records(), with
-    // `cut` (when given) telling whether its maximum left records out.
-    virtual std::vector<std::string> cutRecords(std::string_view page, bool* cut = nullptr) const;
-    // The cells of one record; by default filled by the field rules of records().
-    virtual RowCells rowOf(std::string_view record, const PageRequest& request) const;
-    // When the pages are data (JSON, XML) or read by XPath: how they become rows,
-    // instead of cutRecords and rowOf.
-    virtual const StructuredSource* structuredSource() const { return nullptr; }
     // The rows of one fetched page, or the failure the answer itself states; by
-    // default from structuredSource(), else cutRecords and rowOf. Empty once stopped.
+    // default what reader() makes of it. Empty once stopped.
     virtual AnswerRows rowsOf(const PageRequest& request, std::string_view body,
                               const StopToken& stop) const;
     // The pages the search fetches, as far as known after the last nextPage;

@@ -44,8 +44,4 @@ std::optional<PageRequest> ShoppingSearch::nextPage(const TabInputs& inputs, Sea
     return PageRequest{expandTemplate(source_->address, values), {}};
 }
 
-const RecordRule& ShoppingSearch::records() const {
-    return source_->records;
-}
-
 }  // namespace orvanix

@@ -38,7 +38,7 @@ public:
 
     void prepare(const TabInputs& inputs, SearchPort& port) override;
     std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override;
-    const RecordRule& records() const override;
+    const AnswerReader& reader(const PageRequest&) const override { return *source_->reader; }
     FetchRoute fetchRoute() const override { return source_->route; }
     // The site's cookies come with the first page's reply.
     bool firstPageFirst() const override { return source_->firstPageFirst; }

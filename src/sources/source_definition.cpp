@@ -44,6 +44,7 @@ void SourceDefinition::finish() {
     records = RecordRule{recordLeft,   recordRight,
                          fields,       static_cast<std::size_t>(maxRecords),
                          maxIsDefault, pageIsUtf8 ? TextEncoding::utf8 : TextEncoding::gb18030};
+    reader = answerReaderFor(*this);
 }
 
 std::string SourceDefinition::encodedKeyword(std::string_view text) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sources/answer_reader.h"
 #include "sources/cell_steps.h"
 #include "sources/page_template.h"
 #include "sources/record_rules.h"
@@ -77,9 +78,11 @@ struct SourceDefinition {
     // Records from JSON, XML or HTML by path instead of markers.
     std::optional<StructuredSource> structured;
 
-    // The tables the search frame cuts with; made by finish().
+    // The tables markers are cut with, and the reader of the answers; made by
+    // finish().
     std::vector<FieldRule> fields;
     RecordRule records;
+    std::shared_ptr<const AnswerReader> reader;
     void finish();
 
     // The number of pages a search asks for at a count (not for a per-site source).

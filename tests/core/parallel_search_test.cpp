@@ -188,9 +188,10 @@ TEST(ParallelSearch, NetdiskSitesListAsInTurnWithinTheLimits) {
             const std::string& host = next_++ % 2 == 0 ? a_ : b_;
             return PageRequest{"http://" + host + "/s?site%3Apan.a.example", {}};
         }
-        const RecordRule& records() const override { return netdiskRecordRule(); }
+        const AnswerReader& reader(const PageRequest&) const override { return reader_; }
 
     private:
+        MarkerReader reader_{netdiskRecordRule()};
         std::string a_, b_;
         int next_ = 0;
     };

@@ -25,13 +25,15 @@ public:
         ++next_;
         return PageRequest{base_ + "/p" + std::to_string(next_), "page" + std::to_string(next_)};
     }
-    const RecordRule& records() const override { return kRule; }
+    const AnswerReader& reader(const PageRequest&) const override { return reader_; }
     int plannedPages() const override { return pages_; }
 
-private:
     static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"},
                                             {2, {}, {}, nullptr, CutFrom::label}};
     static constexpr RecordRule kRule{"<li>", "</li>", kFields};
+
+private:
+    MarkerReader reader_{kRule};
     std::string base_;
     int pages_;
     int next_ = 0;
@@ -63,6 +65,46 @@ TEST_F(SearchFrameTest, PagesAreNumberedFromTheRowsPresentWhenTheyAreCut) {
     EXPECT_EQ(port.progress(), (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3", "end"}));
 }
 
+// A kind of answer the frame has never seen (lines of "name|size") is one more
+// reader: the frame lists its rows, states its failure in the health line and
+// numbers the rows as for any other.
+TEST_F(SearchFrameTest, AnotherKindOfAnswerIsOneMoreReader) {
+    class LinesReader : public AnswerReader {
+    public:
+        AnswerRows read(std::string_view answer, std::string_view label,
+                        const StopToken&) const override {
+            AnswerRows rows;
+            if (!answer.starts_with("lines\n")) {
+                rows.failure = "no lines";
+                return rows;
+            }
+            answer.remove_prefix(6);
+            while (!answer.empty()) {
+                const std::string_view line = answer.substr(0, answer.find('\n'));
+                answer.remove_prefix(std::min(answer.size(), line.size() + 1));
+                const std::size_t bar = line.find('|');
+                rows.rows.push_back({"", std::string(line.substr(0, bar)), std::string(label)});
+            }
+            return rows;
+        }
+    };
+    class LinesEngine : public PagesEngine {
+    public:
+        using PagesEngine::PagesEngine;
+        const AnswerReader& reader(const PageRequest&) const override { return reader_; }
+
+    private:
+        LinesReader reader_;
+    };
+    server.route("/p1", test::FixtureResponse::page("lines\na|1\nb|2"));
+    server.route("/p2", test::FixtureResponse::page("<li><b>c</b></li>"));
+    LinesEngine engine(server.baseUrl(), 2);
+    runSearch(engine, port.inputs(), port, *stop);
+    EXPECT_EQ(port.rows(), (std::vector<Row>{{"1", "a", "page1"}, {"2", "b", "page1"}}));
+    ASSERT_EQ(port.health().size(), 1u);
+    EXPECT_NE(port.health()[0].find("no lines"), std::string::npos) << port.health()[0];
+}
+
 TEST_F(SearchFrameTest, ProgressInParallelCountsPagesAsTheyAreListed) {
     server.route("/p2", test::FixtureResponse::page("<li><b>c</b></li>"));
     PagesEngine engine(server.baseUrl(), 3);
@@ -87,18 +129,28 @@ TEST_F(SearchFrameTest, StopDuringAFetchListsNothingMoreAndSkipsTheEndSteps) {
 
 TEST_F(SearchFrameTest, StopWhileAPageIsCutAddsNothingOfThatPage) {
     // The stop comes while the second record of page 2 is cut.
-    class StoppingEngine : public PagesEngine {
+    class StoppingReader : public MarkerReader {
     public:
-        StoppingEngine(std::string base, StopToken& stop)
-            : PagesEngine(std::move(base), 3), stop_(stop) {}
-        RowCells rowOf(std::string_view record, const PageRequest& request) const override {
-            if (request.label == "page2" && ++cut_ == 2) stop_.requestStop();
-            return PagesEngine::rowOf(record, request);
+        explicit StoppingReader(StopToken& stop) : MarkerReader(PagesEngine::kRule), stop_(stop) {}
+
+    protected:
+        RowCells rowOf(std::string_view record, std::string_view label) const override {
+            if (label == "page2" && ++cut_ == 2) stop_.requestStop();
+            return MarkerReader::rowOf(record, label);
         }
 
     private:
         StopToken& stop_;
         mutable int cut_ = 0;
+    };
+    class StoppingEngine : public PagesEngine {
+    public:
+        StoppingEngine(std::string base, StopToken& stop)
+            : PagesEngine(std::move(base), 3), reader_(stop) {}
+        const AnswerReader& reader(const PageRequest&) const override { return reader_; }
+
+    private:
+        StoppingReader reader_;
     };
     server.route(
         "/p2", test::FixtureResponse::page("<li><b>c</b></li><li><b>d</b></li><li><b>e</b></li>"));

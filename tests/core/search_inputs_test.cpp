@@ -74,12 +74,13 @@ public:
         if (next_ == 1) tab_.setKeyword("edited");
         return page;
     }
-    const RecordRule& records() const override { return kRule; }
+    const AnswerReader& reader(const PageRequest&) const override { return reader_; }
     bool listsAsTheyCome() const override { return allAtOnce_; }
 
 private:
     static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"}};
     static constexpr RecordRule kRule{"<li>", "</li>", kFields};
+    MarkerReader reader_{kRule};
     std::string base_;
     test::FakeSearchPort& tab_;
     bool allAtOnce_;

@@ -19,12 +19,13 @@ public:
         if (next_ >= addresses_.size()) return std::nullopt;
         return PageRequest{addresses_[next_++], {}};
     }
-    const RecordRule& records() const override { return kRule; }
+    const AnswerReader& reader(const PageRequest&) const override { return reader_; }
     FetchRoute fetchRoute() const override { return route_; }
 
 private:
     static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"}};
     static constexpr RecordRule kRule{"<li>", "</li>", kFields};
+    MarkerReader reader_{kRule};
     std::vector<std::string> addresses_;
     std::size_t next_ = 0;
     FetchRoute route_;

@@ -69,11 +69,13 @@ public:
         if (next_ == 2) return std::nullopt;
         return PageRequest{base_ + "/p" + std::to_string(++next_), {}};
     }
-    const RecordRule& records() const override { return kRule; }
+    const AnswerReader& reader(const PageRequest&) const override { return reader_; }
 
-private:
     static constexpr FieldRule kFields[] = {{1, "<b>", "</b>"}};
     static constexpr RecordRule kRule{"<li>", "</li>", kFields};
+
+private:
+    MarkerReader reader_{kRule};
     std::string base_;
     int next_ = 0;
 };
@@ -333,16 +335,14 @@ TEST_F(SearchControlTest, ClearingDuringASearchRestartsTheNumbering) {
 // rows: the page still lands whole, numbered after the rows present at that moment,
 // each record's cells in its own row.
 TEST_F(SearchControlTest, APageLandsWholeWhateverHappensWhileItIsCut) {
-    class InterruptedEngine : public ListPagesEngine {
+    // While the first record is cut, the list is emptied and refilled on the GUI thread.
+    class InterruptingReader : public MarkerReader {
     public:
-        InterruptedEngine(std::string base, ReportList& list)
-            : ListPagesEngine(std::move(base)), list_(list) {}
-        std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override {
-            if (done_) return std::nullopt;
-            done_ = true;
-            return ListPagesEngine::nextPage(inputs, port);
-        }
-        RowCells rowOf(std::string_view record, const PageRequest& request) const override {
+        explicit InterruptingReader(ReportList& list)
+            : MarkerReader(ListPagesEngine::kRule), list_(list) {}
+
+    protected:
+        RowCells rowOf(std::string_view record, std::string_view label) const override {
             if (!interrupted_) {
                 interrupted_ = true;
                 callOnGui(QCoreApplication::instance(), [this] {
@@ -352,13 +352,27 @@ TEST_F(SearchControlTest, APageLandsWholeWhateverHappensWhileItIsCut) {
                     }
                 });
             }
-            return ListPagesEngine::rowOf(record, request);
+            return MarkerReader::rowOf(record, label);
         }
 
     private:
         ReportList& list_;
-        bool done_ = false;
         mutable bool interrupted_ = false;
+    };
+    class InterruptedEngine : public ListPagesEngine {
+    public:
+        InterruptedEngine(std::string base, ReportList& list)
+            : ListPagesEngine(std::move(base)), reader_(list) {}
+        std::optional<PageRequest> nextPage(const TabInputs& inputs, SearchPort& port) override {
+            if (done_) return std::nullopt;
+            done_ = true;
+            return ListPagesEngine::nextPage(inputs, port);
+        }
+        const AnswerReader& reader(const PageRequest&) const override { return reader_; }
+
+    private:
+        InterruptingReader reader_;
+        bool done_ = false;
     };
     ReportList& magnetList = list(kMagnetTab);
     for (int i = 0; i < 5; ++i) magnetList.rows().appendRow(u("old"));
