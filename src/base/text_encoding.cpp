@@ -267,30 +267,9 @@ bool isValidUtf8(std::string_view bytes) {
             i += 8;
         }
         if (i == size) break;
-        const unsigned char c = b[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + length > size || b[i + 1] < low || b[i + 1] > high) return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80) return false;
-        }
+        std::size_t bad = 0;
+        const std::size_t length = utf8SequenceAt(bytes, i, bad);
+        if (length == 0) return false;
         i += length;
     }
     return true;

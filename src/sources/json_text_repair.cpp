@@ -56,40 +56,6 @@ bool hasLoneSurrogateEscape(std::string_view text) {
     return false;
 }
 
-// The length of the well-formed UTF-8 sequence at `at`, or, when it is ill-formed,
-// 0 with `bad` set to the bytes of its maximal part (at least 1), which become one
-// U+FFFD as browsers count them.
-std::size_t utf8Sequence(std::string_view text, std::size_t at, std::size_t& bad) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char c = byte(at);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-    } else {
-        bad = 1;
-        return 0;
-    }
-    std::size_t got = 1;
-    while (got < length && at + got < text.size()) {
-        const unsigned char next = byte(at + got);
-        const bool fits = got == 1 ? next >= low && next <= high : (next & 0xC0) == 0x80;
-        if (!fits) break;
-        ++got;
-    }
-    if (got == length) return length;
-    bad = got;
-    return 0;
-}
-
 }  // namespace
 
 std::optional<std::string> repairedJsonText(std::string_view text) {
@@ -100,7 +66,7 @@ std::optional<std::string> repairedJsonText(std::string_view text) {
         const auto c = static_cast<unsigned char>(text[at]);
         if (c >= 0x80) {
             std::size_t bad = 0;
-            const std::size_t length = utf8Sequence(text, at, bad);
+            const std::size_t length = utf8SequenceAt(text, at, bad);
             if (length > 0) {
                 repaired.append(text.substr(at, length));
                 at += length;
