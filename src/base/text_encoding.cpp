@@ -58,11 +58,6 @@ UConverter* gb18030Converter() {
     return converter.get();
 }
 
-UConverter* utf8Converter() {
-    thread_local Converter converter = openConverter("UTF-8");
-    return converter.get();
-}
-
 bool isAscii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -129,20 +124,40 @@ std::u16string storedToUtf16(std::string_view text) {
     return result;
 }
 
+// UTF-8 is read by hand: the text passes here on every step that works on
+// characters, and a converter call for each stretch of Chinese between ASCII costs
+// more than the reading. Each maximal ill-formed part is one U+FFFD, as ICU and
+// browsers count them.
 std::u16string utf8BytesToUtf16(std::string_view bytes) {
     std::u16string result;
-    UConverter* converter = utf8Converter();
-    if (bytes.empty() || converter == nullptr) return result;
     result.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t nonAscii = nextNonAscii(bytes, i);
-        for (; i < nonAscii; ++i) result.push_back(static_cast<char16_t>(bytes[i]));
-        if (i == bytes.size()) break;
-        // Up to the next ASCII byte: a UTF-8 sequence never holds one.
-        std::size_t end = i;
-        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) ++end;
-        appendToUtf16(converter, bytes.substr(i, end - i), result);
-        i = end;
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            result.push_back(static_cast<char16_t>(c));
+            ++i;
+            continue;
+        }
+        std::size_t bad = 0;
+        const std::size_t length = utf8SequenceAt(bytes, i, bad);
+        if (length == 0) {
+            result.push_back(u'\uFFFD');
+            i += bad;
+            continue;
+        }
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + i;
+        char32_t code = length == 2   ? (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu)
+                        : length == 3 ? (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu)
+                                      : (b[0] & 0x07u) << 18 | (b[1] & 0x3Fu) << 12 |
+                                            (b[2] & 0x3Fu) << 6 | (b[3] & 0x3Fu);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            result.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            result.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            result.push_back(static_cast<char16_t>(code));
+        }
+        i += length;
     }
     return result;
 }
@@ -223,14 +238,37 @@ std::string utf16ToStored(std::u16string_view units) {
     return result;
 }
 
+// UTF-16 written as UTF-8 by hand, for the same reason; a lone surrogate is "?".
 std::string unitsToUtf8(std::u16string_view units) {
     std::string result;
-    UConverter* converter = utf8Converter();
-    if (units.empty() || converter == nullptr) return result;
-    result.reserve(units.size() * 3);
-    const UChar* source = reinterpret_cast<const UChar*>(units.data());
-    ucnv_resetFromUnicode(converter);
-    appendFromUtf16(converter, source, source + units.size(), result);
+    result.reserve(units.size() + units.size() / 2);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t code = units[i];
+        if (code < 0x80) {
+            result.push_back(static_cast<char>(code));
+            continue;
+        }
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            const bool pair = code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                              units[i + 1] <= 0xDFFF;
+            if (!pair) {
+                result.push_back('?');
+                continue;
+            }
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+        }
+        if (code < 0x800) {
+            result.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        } else if (code < 0x10000) {
+            result.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            result.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        } else {
+            result.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            result.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            result.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        }
+        result.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
     return result;
 }
 
