@@ -15,12 +15,33 @@ function(orvanix_layer_root target)
   # Made afresh, so that a header removed or moved leaves no link behind.
   file(REMOVE_RECURSE ${root})
   foreach(folder IN LISTS ARGN)
-    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
-    file(MAKE_DIRECTORY ${root}/${folder})
-    foreach(header IN LISTS headers)
-      cmake_path(GET header FILENAME name)
-      file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
-    endforeach()
+    orvanix_header_links(${root}/${folder} ${PROJECT_SOURCE_DIR}/src/${folder})
   endforeach()
   target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
+# The tests keep the same layers: the tests of a layer's folder under tests/ are
+# compiled against its include root, and they include the helpers of the tests
+# of the layers below as "tests/<folder>/<name>.h", through a second root:
+#
+#   orvanix_test_helper_root(<target> <folder>...)
+#
+# The folders are names under tests/ (search, app, ...).
+function(orvanix_test_helper_root target)
+  set(root ${CMAKE_BINARY_DIR}/test_helper_roots/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(folder IN LISTS ARGN)
+    orvanix_header_links(${root}/tests/${folder} ${PROJECT_SOURCE_DIR}/tests/${folder})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
+# Links in <root> to the headers of <folder> (not of its subfolders).
+function(orvanix_header_links root folder)
+  file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+  file(MAKE_DIRECTORY ${root})
+  foreach(header IN LISTS headers)
+    cmake_path(GET header FILENAME name)
+    file(CREATE_LINK ${header} ${root}/${name} SYMBOLIC)
+  endforeach()
 endfunction()

@@ -40,7 +40,7 @@ echo "== ThreadSanitizer build and tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORVANIX_TSAN=ON -DORVANIX_BENCH=OFF -DORVANIX_WERROR=ON >/dev/null
-cmake --build build-tsan --target core_tests gui_tests orvanix-cli
+cmake --build build-tsan --target orvanix_tests orvanix-cli
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -E '^smoke[.]'
 
 echo "== Fuzz targets"

@@ -17,11 +17,11 @@
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
 #include "base/process_state.h"
-#include "core/search_fake_port.h"
 #include "search/gui/search_control.h"
 #include "search/gui/search_pages.h"
 #include "search/netdisk_search.h"
 #include "support/fixture_server.h"
+#include "tests/search/search_fake_port.h"
 #include "web/endpoints.h"
 
 namespace orvanix {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "cli_runner.h"
-#include "support/torrent_daemons.h"
+#include "tests/downloads/torrent_daemons.h"
 
 namespace orvanix {
 namespace {

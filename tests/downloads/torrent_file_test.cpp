@@ -9,7 +9,7 @@
 #include "downloads/downloader_settings.h"
 #include "downloads/info_hash.h"
 #include "downloads/rpc_call.h"
-#include "support/torrent_daemons.h"
+#include "torrent_daemons.h"
 #include "web/setting_values.h"
 
 namespace orvanix {

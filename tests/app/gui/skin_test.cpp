@@ -13,9 +13,9 @@
 #include "app/gui/skin_table.h"
 #include "app/gui/startup.h"
 #include "settings_fixture.h"
-#include "support/fake_process.h"
 #include "support/fixture_server.h"
 #include "support/temp_dir.h"
+#include "tests/app/fake_process.h"
 
 namespace orvanix::test {
 namespace {

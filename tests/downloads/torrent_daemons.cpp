@@ -1,4 +1,4 @@
-#include "support/torrent_daemons.h"
+#include "torrent_daemons.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

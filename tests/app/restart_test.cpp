@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "support/fake_process.h"
+#include "fake_process.h"
 #include "support/temp_dir.h"
 #include "web/code_page.h"
 

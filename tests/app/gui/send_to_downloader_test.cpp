@@ -25,7 +25,7 @@
 #include "search/search_tabs.h"
 #include "support/fixture_server.h"
 #include "support/temp_dir.h"
-#include "support/torrent_daemons.h"
+#include "tests/downloads/torrent_daemons.h"
 #include "web/setting_values.h"
 #include "window_controls.h"
 

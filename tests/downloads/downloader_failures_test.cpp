@@ -11,7 +11,7 @@
 #include "downloads/link_sending.h"
 #include "downloads/torrent_fetch.h"
 #include "support/fixture_server.h"
-#include "support/torrent_daemons.h"
+#include "torrent_daemons.h"
 
 namespace orvanix {
 namespace {

@@ -6,7 +6,7 @@ namespace orvanix::test {
 namespace {
 
 // How a version file's text is read. The whole check against a served file is
-// tested with the real window (tests/gui/version_check_test.cpp); these are the
+// tested with the real window (tests/app/gui/version_check_test.cpp); these are the
 // byte-level cases that a served file shows less plainly.
 TEST(VersionText, Verdicts) {
     const std::string title = std::string("★Orvanix★V2.5");
