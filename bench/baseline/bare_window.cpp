@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "search/gui/search_tab_widgets.h"
 #include "search/search_tabs.h"
 
 namespace {
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         (new QLineEdit(page))->setGeometry(91, 10, 232, 24);
         (new QPushButton(u("开始搜索"), page))->setGeometry(327, 6, 80, 32);
         (new QPushButton(u("停止"), page))->setGeometry(416, 6, 80, 32);
-        (new QLabel(u(info.countLabel), page))->setGeometry(520, 14, 112, 20);
+        (new QLabel(u(tabWidgets(i).countLabel), page))->setGeometry(520, 14, 112, 20);
         auto* combo = new QComboBox(page);
         for (const ComboItem& item : info.countItems) combo->addItem(u(item.text));
         combo->setGeometry(632, 14, 72, 20);

@@ -22,7 +22,7 @@ bool hasModes(const SearchTabInfo& tab) {
     return !tab.modeItems.empty();
 }
 bool hasSites(const SearchTabInfo& tab) {
-    return tab.controls.checkList != nullptr;
+    return tab.siteList;
 }
 bool hasSorts(const SearchTabInfo& tab) {
     return !tab.sortItems.empty();

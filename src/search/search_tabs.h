@@ -21,30 +21,6 @@ inline constexpr int kShareTab = 2;
 inline constexpr int kShoppingTab = 3;
 inline constexpr int kSearchTabs = 4;
 
-// The actions a result list's menu offers. Each tab's menu names the ones it has;
-// the window connects every one of them (a menu item without its action is a
-// wiring fault that a test finds).
-enum class RowAction {
-    separator,         // not an action: a line between items
-    openLink,          // the row's link in the web browser (http and https only)
-    downloadMagnet,    // a magnet link to the desktop's magnet handler; a torrent file's
-                       // address to the downloader, or saved and opened
-    sendToDownloader,  // the selected rows' links to the [downloader] of endpoints.ini
-    copyLink,          // the row's link to the clipboard
-    watchOnline,       // copy the link, then open the netdisk home page
-    openSharerHome,    // the share-home page of the user named in the link ("uk=")
-    openGoods,         // hide the picture preview, then open the row's link
-    contact,           // the maker's contact link
-    clearList,         // empty the list, row count "0"
-    copySelected,      // the selected rows' links to the clipboard, one per line
-    exportList,        // the shown rows to a CSV or JSON Lines file the user picks
-};
-
-struct MenuItem {
-    const char* caption;  // UTF-8; unused for a separator
-    RowAction action;
-};
-
 // A combo item: its text (UTF-8) and the word the command line uses for it.
 struct ComboItem {
     const char* text;
@@ -59,17 +35,6 @@ struct SortItem {
     std::string_view status;  // status part 1 meanwhile
 };
 
-// The names (UTF-8 objectNames) of a tab's controls; nullptr: the tab has none.
-struct TabControls {
-    const char* keywordBox;
-    const char* startButton;
-    const char* stopButton;
-    const char* resultList;
-    const char* countCombo;
-    const char* modeCombo;
-    const char* checkList;
-};
-
 // What an engine is made from: the hosts, and for the netdisk search where its
 // site addresses come from.
 struct EngineContext {
@@ -77,26 +42,23 @@ struct EngineContext {
     NetdiskSearch::SiteLookup siteLookup;
 };
 
-// Everything about one search tab, in one place: the page builder, settings,
-// search control, the menus and the command line all read it.
+// What the searches, the settings and the command line know of one search tab.
+// What only the window shows (control names, menus) is beside the page builders
+// (search/gui/search_tab_widgets.h).
 struct SearchTabInfo {
-    int page;                 // index in the tab control
-    const char* title;        // the tab's caption (UTF-8)
-    const char* description;  // status part 5 while the page is shown (UTF-8)
-    TabControls controls;
+    int page;                                 // index in the tab control
+    const char* title;                        // the tab's caption (UTF-8)
     std::span<const char* const> columns;     // column captions (UTF-8), column 0 first
     std::span<const ColumnKind> columnKinds;  // how each column is ordered, column 0 first
     // The columns every search of the tab fills, from column 0; the ones after them
     // (来源, 做种, 下载数) are shown only when the search's sources fill them.
     int fixedColumns;
-    int sourceColumn;        // 来源: the source's name when every source is asked; -1: none
-    const char* countLabel;  // the caption before the count combo
+    int sourceColumn;  // 来源: the source's name when every source is asked; -1: none
     std::span<const ComboItem> countItems;
     std::span<const ComboItem> modeItems;  // empty: the tab has no mode combo
     std::string_view settingsSection;      // section of config.ini
     int linkColumn;                        // the column the menu's link actions use
-    const char* menu;                      // the list's popup menu caption (UTF-8)
-    std::span<const MenuItem> menuItems;
+    bool siteList;                         // searches the sites ticked in the site list
     // A tab whose address is made when its search starts (from the keyword box and a
     // sort suffix); nullptr: its worker makes its addresses itself.
     std::string (*startAddress)(const Endpoints& hosts, std::string_view keyword,

@@ -13,14 +13,6 @@ std::vector<TabSetting> keywordTabSettings() {
     return settings;
 }
 
-std::vector<ControlSetting> keywordSettings() {
-    std::vector<ControlSetting> settings;
-    for (const TabSetting& entry : keywordTabSettings()) {
-        settings.push_back({searchTab(entry.tab).controls.keywordBox, entry.setting});
-    }
-    return settings;
-}
-
 std::vector<TabSetting> comboTabSettings() {
     // The restore sets the combos in this order, which is not the order of the tabs.
     struct Entry {
@@ -38,16 +30,6 @@ std::vector<TabSetting> comboTabSettings() {
         settings.push_back({entry.tab,
                             entry.combo,
                             {tab.settingsSection, count ? setting::kCountKey : setting::kModeKey}});
-    }
-    return settings;
-}
-
-std::vector<ControlSetting> comboSettings() {
-    std::vector<ControlSetting> settings;
-    for (const TabSetting& entry : comboTabSettings()) {
-        const TabControls& controls = searchTab(entry.tab).controls;
-        settings.push_back({entry.combo == Combo::Count ? controls.countCombo : controls.modeCombo,
-                            entry.setting});
     }
     return settings;
 }

@@ -17,11 +17,9 @@ struct TabSetting {
 
 // The four keyword boxes of the search tabs, in the order the start-up restore
 // fills them (the order of the tabs).
-std::vector<ControlSetting> keywordSettings();
 std::vector<TabSetting> keywordTabSettings();
 
 // The six count and mode combos, in the order the start-up restore sets them.
-std::vector<ControlSetting> comboSettings();
 std::vector<TabSetting> comboTabSettings();
 
 }  // namespace orvanix

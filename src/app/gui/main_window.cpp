@@ -6,6 +6,7 @@
 #include "app/gui/app_services.h"
 #include "app/gui/main_window_pages.h"
 #include "app/gui/window_keys.h"
+#include "base/gui/design_controls.h"
 #include "base/gui/tab_control.h"
 #include "search/gui/report_list.h"
 #include "search/search_tabs.h"
@@ -19,25 +20,8 @@ namespace orvanix {
 
 namespace {
 
-struct MenuSpec {
-    const char* caption;
-    std::initializer_list<const char*> items;  // "-" is a separator
-};
-
-// The menus that belong to no search tab; each search tab's list menu comes from
-// its description.
-const MenuSpec kMenus[] = {
-    {"选择框右键菜单", {"添加项目", "数据不对?", "-", "删除此项"}},
-    {"托盘", {"打开主程序", "-", "退出"}},
-};
-
-QMenu* newMenu(QWidget* owner, QHash<QString, QMenu*>& menus, const char* caption) {
-    auto* menu = new QMenu(owner);
-    menu->setObjectName(QString::fromUtf8(caption));
-    menu->setTitle(QString::fromUtf8(caption));
-    menus.insert(menu->title(), menu);
-    return menu;
-}
+// The tray menu, the window's own; the pages build theirs.
+constexpr const char* kTrayMenu = "托盘";
 
 }  // namespace
 
@@ -60,7 +44,6 @@ MainWindow::MainWindow()
     statusBar_ = new StatusBar(this);
     statusBar_->setGeometry(0, 566, 938, 20);
 
-    buildMenus();
     buildTray();
 }
 
@@ -80,62 +63,27 @@ void MainWindow::buildPages() {
     // Every report list pops up its menu on a right click, and from the keyboard
     // on its current row.
     for (const SearchPage& page : searchPages_.tabs) {
-        const QString caption = QString::fromUtf8(searchTab(page.tab).menu);
+        QMenu* menu = page.menu;
         ReportList* list = page.list;
-        connect(list, &ReportList::rightClicked, this, [this, caption] { popUp(caption); });
+        connect(list, &ReportList::rightClicked, this, [this, menu] { popUp(*menu); });
         connect(list, &ReportList::menuKeyPressed, this,
-                [this, caption, list] { popUpAt(caption, list->menuPosition()); });
+                [this, menu, list] { popUpAt(*menu, list->menuPosition()); });
     }
     attachWindowKeys(*this);
 }
 
-void MainWindow::buildMenus() {
-    for (const auto& spec : kMenus) {
-        QMenu* menu = newMenu(this, menus_, spec.caption);
-        for (const char* item : spec.items) {
-            if (QByteArrayView(item) == "-") {
-                menu->addSeparator();
-            } else {
-                menu->addAction(QString::fromUtf8(item));
-            }
-        }
-    }
-    for (const SearchTabInfo& tab : searchTabs()) {
-        QMenu* menu = newMenu(this, menus_, tab.menu);
-        for (const MenuItem& item : tab.menuItems) {
-            if (item.action == RowAction::separator) {
-                menu->addSeparator();
-            } else {
-                menu->addAction(QString::fromUtf8(item.caption));
-            }
-        }
-    }
+void MainWindow::popUp(QMenu& menu) {
+    popUpAt(menu, shell_->pointerPosition() + QPoint(3, 3));
 }
 
-QMenu* MainWindow::menu(const QString& caption) const {
-    return menus_.value(caption);
+void MainWindow::popUpAt(QMenu& menu, QPoint position) {
+    emit aboutToPopUp(&menu);
+    menu.popup(position);
 }
 
-QAction* MainWindow::menuAction(const QString& menuCaption, const QString& itemCaption) const {
-    const QMenu* found = menu(menuCaption);
-    if (!found) return nullptr;
-    for (QAction* action : found->actions()) {
-        if (!action->isSeparator() && action->text() == itemCaption) return action;
-    }
-    return nullptr;
-}
-
-void MainWindow::popUp(const QString& menuCaption) {
-    popUpAt(menuCaption, shell_->pointerPosition() + QPoint(3, 3));
-}
-
-void MainWindow::popUpAt(const QString& menuCaption, QPoint position) {
-    emit aboutToPopUp(menuCaption);
-    if (QMenu* found = menu(menuCaption)) found->popup(position);
-}
-
-void MainWindow::beforePopUp(QObject* receiver, std::function<void(const QString&)> act) {
-    connect(this, &MainWindow::aboutToPopUp, receiver, std::move(act));
+void MainWindow::beforePopUp(QObject* receiver, std::function<void(const QMenu&)> act) {
+    connect(this, &MainWindow::aboutToPopUp, receiver,
+            [act = std::move(act)](const QMenu* menu) { act(*menu); });
 }
 
 AppServices& MainWindow::services() {
@@ -173,8 +121,11 @@ void MainWindow::buildTray() {
     tray_->setObjectName(QStringLiteral("托盘图标"));
     tray_->setToolTip(kTrayTip);
     connect(tray_, &QSystemTrayIcon::activated, this, &MainWindow::onTrayActivated);
-    connect(menuAction(QStringLiteral("托盘"), QStringLiteral("退出")), &QAction::triggered, this,
-            &MainWindow::quitFromTray);
+    trayMenu_ = popupMenu(this, kTrayMenu);
+    trayMenu_->addAction(QStringLiteral("打开主程序"));
+    trayMenu_->addSeparator();
+    quitItem_ = trayMenu_->addAction(QStringLiteral("退出"));
+    connect(quitItem_, &QAction::triggered, this, &MainWindow::quitFromTray);
 }
 
 void MainWindow::showTrayIcon() {
@@ -188,7 +139,7 @@ void MainWindow::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
             activateWindow();
             break;
         case QSystemTrayIcon::Context:
-            popUp(QStringLiteral("托盘"));
+            popUp(*trayMenu_);
             break;
         default:
             break;  // a single left click does nothing

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -49,14 +48,11 @@ public:
     // What the application shell uses beside the window; made on first use.
     AppServices& services();
 
-    // A popup menu by caption, and one of its items by caption.
-    QMenu* menu(const QString& caption) const;
-    QAction* menuAction(const QString& menuCaption, const QString& itemCaption) const override;
     // Opens a popup menu beside the pointer (3 pixels right of and below it).
-    void popUp(const QString& menuCaption) override;
+    void popUp(QMenu& menu) override;
     // Opens a popup menu at a global position (a menu opened from the keyboard).
-    void popUpAt(const QString& menuCaption, QPoint position) override;
-    void beforePopUp(QObject* receiver, std::function<void(const QString&)> act) override;
+    void popUpAt(QMenu& menu, QPoint position) override;
+    void beforePopUp(QObject* receiver, std::function<void(const QMenu&)> act) override;
 
     // WindowPort.
     QWidget& widget() override { return *this; }
@@ -72,6 +68,9 @@ public:
 
     // The tray icon; shown by showTrayIcon(), removed by "退出".
     QSystemTrayIcon& trayIcon() { return *tray_; }
+    // The tray icon's menu 托盘 and its "退出".
+    QMenu& trayMenu() { return *trayMenu_; }
+    QAction& quitItem() { return *quitItem_; }
     void showTrayIcon();
     // Whether a system tray can take the window while it is minimised.
     void setTrayAvailable(std::function<bool()> available) {
@@ -87,7 +86,7 @@ signals:
     // The window has been closed; the program ends.
     void closed();
     // A popup menu is about to open (what must not stay in front of it goes now).
-    void aboutToPopUp(const QString& menuCaption);
+    void aboutToPopUp(const QMenu* menu);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -95,7 +94,6 @@ protected:
 
 private:
     void buildPages();
-    void buildMenus();
     void buildTray();
 
     QTabWidget* tabs_ = nullptr;
@@ -105,8 +103,9 @@ private:
     QComboBox* skinCombo_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     AppServices* services_ = nullptr;
-    QHash<QString, QMenu*> menus_;
     QSystemTrayIcon* tray_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QAction* quitItem_ = nullptr;
     std::unique_ptr<ShellPort> shell_;
     std::function<bool()> trayAvailable_;
 };

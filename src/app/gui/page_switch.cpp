@@ -6,6 +6,7 @@
 #include "app/gui/main_window.h"
 #include "base/gui/gui_call.h"
 #include "base/settings.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/search_port.h"
 #include "search/search_tabs.h"
 #include "sites/gui/site_list.h"
@@ -18,7 +19,7 @@ constexpr const char* kFeedbackDescription = "有什么意见或建议都说出�
 
 // Status part 5 for a page: the search tabs' own descriptions, then the feedback page's.
 const char* pageDescription(int page) {
-    if (page >= 0 && page < kSearchTabs) return searchTab(page).description;
+    if (page >= 0 && page < kSearchTabs) return tabWidgets(page).description;
     return page == kFeedbackPage ? kFeedbackDescription : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "base/gui/design_controls.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVariant>
@@ -43,6 +44,13 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, int x, 
     auto* widget = place<QPushButton>(parent, name, x, y, w, h);
     widget->setText(QString::fromUtf8(text));
     return widget;
+}
+
+QMenu* popupMenu(QWidget* owner, const char* caption) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QString::fromUtf8(caption));
+    menu->setTitle(QString::fromUtf8(caption));
+    return menu;
 }
 
 QStringList texts(std::initializer_list<const char*> utf8) {

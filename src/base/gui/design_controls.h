@@ -9,6 +9,7 @@
 #include "base/gui/tab_control.h"
 
 class QComboBox;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -44,6 +45,10 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& texts, in
                  int h);
 QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w,
                     int h);
+
+// A popup menu owned by `owner`, named and titled `caption` (UTF-8); its items
+// are added by its maker, who hands them back.
+QMenu* popupMenu(QWidget* owner, const char* caption);
 
 // UTF-8 texts as a list.
 QStringList texts(std::initializer_list<const char*> utf8);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-class QAction;
+class QMenu;
 class QObject;
 class QWidget;
 
@@ -34,15 +34,13 @@ public:
     virtual void showProgress(int done, int planned) = 0;
     virtual void hideProgress() = 0;
 
-    // An item of a popup menu, both by caption; nullptr when there is none.
-    virtual QAction* menuAction(const QString& menuCaption, const QString& itemCaption) const = 0;
-    // Opens a popup menu beside the pointer.
-    virtual void popUp(const QString& menuCaption) = 0;
+    // Opens a popup menu (one a page built and handed back) beside the pointer.
+    virtual void popUp(QMenu& menu) = 0;
     // Opens a popup menu at a global position.
-    virtual void popUpAt(const QString& menuCaption, QPoint position) = 0;
-    // Runs `act` with a menu's caption just before that menu opens, while
+    virtual void popUpAt(QMenu& menu, QPoint position) = 0;
+    // Runs `act` with the menu about to open just before it opens, while
     // `receiver` lives.
-    virtual void beforePopUp(QObject* receiver, std::function<void(const QString&)> act) = 0;
+    virtual void beforePopUp(QObject* receiver, std::function<void(const QMenu&)> act) = 0;
 
     // The index of the page shown.
     virtual int currentPage() const = 0;

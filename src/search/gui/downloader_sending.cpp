@@ -144,11 +144,11 @@ void showWhetherConfigured(QAction& action) {
 
 }  // namespace
 
-void keepSendItemCurrent(WindowPort& window, QAction& item, const QString& menuCaption) {
+void keepSendItemCurrent(WindowPort& window, QAction& item, const QMenu& menu) {
     showWhetherConfigured(item);
     QPointer<QAction> action(&item);
-    window.beforePopUp(&item, [action, menuCaption](const QString& opening) {
-        if (action && opening == menuCaption) showWhetherConfigured(*action);
+    window.beforePopUp(&item, [action, itemMenu = &menu](const QMenu& opening) {
+        if (action && &opening == itemMenu) showWhetherConfigured(*action);
     });
 }
 

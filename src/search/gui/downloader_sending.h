@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QAction;
+class QMenu;
 
 namespace orvanix {
 
@@ -28,6 +29,6 @@ void downloadTorrentLink(WindowPort& window, const QString& link, const QString&
 // Greys the menu item when no [downloader] is set (its tooltip then says where
 // to set one), each time its menu opens, so an edit of endpoints.ini counts
 // without a restart.
-void keepSendItemCurrent(WindowPort& window, QAction& item, const QString& menuCaption);
+void keepSendItemCurrent(WindowPort& window, QAction& item, const QMenu& menu);
 
 }  // namespace orvanix

@@ -98,17 +98,13 @@ void attachRowMenu(WindowPort& window, const SearchPage& page) {
     const SearchTabInfo& tab = searchTab(page.tab);
     ReportList& list = *page.list;
     QWidget* owner = &window.widget();
-    for (const MenuItem& item : tab.menuItems) {
-        if (item.action == RowAction::separator) continue;
-        QAction* action =
-            window.menuAction(QString::fromUtf8(tab.menu), QString::fromUtf8(item.caption));
-        if (!action) qFatal("menu %s has no item %s", tab.menu, item.caption);
+    for (const RowMenuItem& item : page.menuItems) {
         const RowAction what = item.action;
-        action->setProperty(kRowActionProperty, static_cast<int>(what));
-        QObject::connect(action, &QAction::triggered, owner,
+        item.item->setProperty(kRowActionProperty, static_cast<int>(what));
+        QObject::connect(item.item, &QAction::triggered, owner,
                          [&window, &page, what] { perform(window, page, what); });
         if (what == RowAction::sendToDownloader) {
-            keepSendItemCurrent(window, *action, QString::fromUtf8(tab.menu));
+            keepSendItemCurrent(window, *item.item, *page.menu);
             // Ctrl+D in the list sends its selected rows, menu or not; without a
             // downloader the status text says where to set one.
             auto* keys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), &list);

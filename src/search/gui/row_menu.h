@@ -19,8 +19,8 @@ QString sharerHomeAddress(const Endpoints& table, const QString& link);
 // The property an item carries once its action is connected: the RowAction, as int.
 inline constexpr const char* kRowActionProperty = "rowAction";
 
-// Connects every item of the page's list menu to its action. An item the window's
-// menu lacks is a wiring fault and stops the program.
+// Connects every item of the page's list menu, as its builder handed them back,
+// to its action.
 void attachRowMenu(WindowPort& window, const SearchPage& page);
 
 }  // namespace orvanix

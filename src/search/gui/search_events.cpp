@@ -53,9 +53,8 @@ void attachPreview(WindowPort& window, SearchPage& page) {
     auto* preview = new GoodsPreview(window, *page.list, tab.pictureColumn, *page.timer);
     page.preview = preview;
     // A right click hides the preview before the list's menu opens.
-    const QString menu = QString::fromUtf8(tab.menu);
-    window.beforePopUp(preview, [preview, menu](const QString& caption) {
-        if (caption == menu) preview->hidePreview();
+    window.beforePopUp(preview, [preview, menu = page.menu](const QMenu& opening) {
+        if (&opening == menu) preview->hidePreview();
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -33,15 +34,15 @@ QStringList items(std::span<const ComboItem> texts) {
 // start and stop.
 SearchPage searchPage(QTabWidget& tabs, int index, const char* labelName) {
     const SearchTabInfo& tab = searchTab(index);
+    const TabControls& controls = tabWidgets(index).controls;
     SearchPage page;
     page.tab = index;
     page.page = designPage(tabs, tab.title);
     QWidget* p = page.page;
     QLabel* caption = label(p, labelName, "关键字：", 26, 32, 64, 32);
-    page.keywordBox =
-        labelled(place<QLineEdit>(p, tab.controls.keywordBox, 91, 36, 232, 24), caption);
-    page.startButton = button(p, tab.controls.startButton, "开始搜索", 327, 32, 80, 32);
-    page.stopButton = button(p, tab.controls.stopButton, "停止", 416, 32, 80, 32);
+    page.keywordBox = labelled(place<QLineEdit>(p, controls.keywordBox, 91, 36, 232, 24), caption);
+    page.startButton = button(p, controls.startButton, "开始搜索", 327, 32, 80, 32);
+    page.stopButton = button(p, controls.stopButton, "停止", 416, 32, 80, 32);
     return page;
 }
 
@@ -51,7 +52,8 @@ void resultPanel(SearchPage& page, int x, int y, int w, int h) {
     for (const char* caption : tab.columns) columns.captions.append(u(caption));
     columns.kinds.assign(tab.columnKinds.begin(), tab.columnKinds.end());
     columns.linkColumn = tab.linkColumn;
-    page.panel = new ReportPanel(u(tab.controls.resultList), std::move(columns), page.page);
+    page.panel =
+        new ReportPanel(u(tabWidgets(page.tab).controls.resultList), std::move(columns), page.page);
     ReportList& list = page.panel->list();
     page.list = &list;
     list.setAccessibleName(u("搜索结果"));
@@ -70,14 +72,27 @@ void resultPanel(SearchPage& page, int x, int y, int w, int h) {
 
 void countCombo(SearchPage& page, QLabel* caption, int x, int y, int w, int h) {
     const SearchTabInfo& tab = searchTab(page.tab);
-    page.countCombo = labelled(
-        combo(page.page, tab.controls.countCombo, items(tab.countItems), x, y, w, h), caption);
+    const char* name = tabWidgets(page.tab).controls.countCombo;
+    page.countCombo = labelled(combo(page.page, name, items(tab.countItems), x, y, w, h), caption);
 }
 
 void modeCombo(SearchPage& page, QLabel* caption, int x, int y, int w, int h) {
     const SearchTabInfo& tab = searchTab(page.tab);
-    page.modeCombo = labelled(
-        combo(page.page, tab.controls.modeCombo, items(tab.modeItems), x, y, w, h), caption);
+    const char* name = tabWidgets(page.tab).controls.modeCombo;
+    page.modeCombo = labelled(combo(page.page, name, items(tab.modeItems), x, y, w, h), caption);
+}
+
+// The result list's popup menu, its items in the order the tab lists them.
+void listMenu(SearchPage& page) {
+    const SearchTabWidgets& widgets = tabWidgets(page.tab);
+    page.menu = popupMenu(page.page, widgets.menu);
+    for (const MenuItem& item : widgets.menuItems) {
+        if (item.action == RowAction::separator) {
+            page.menu->addSeparator();
+        } else {
+            page.menuItems.push_back({item.action, page.menu->addAction(u(item.caption))});
+        }
+    }
 }
 
 }  // namespace
@@ -85,10 +100,11 @@ void modeCombo(SearchPage& page, QLabel* caption, int x, int y, int w, int h) {
 SearchPage buildNetdiskPage(QTabWidget& tabs, const std::function<void(QWidget& page)>& beside) {
     SearchPage page = searchPage(tabs, kNetdiskTab, "透明标签1");
     QLabel* count =
-        label(page.page, "透明标签2", searchTab(kNetdiskTab).countLabel, 520, 40, 112, 24);
+        label(page.page, "透明标签2", tabWidgets(kNetdiskTab).countLabel, 520, 40, 112, 24);
     countCombo(page, count, 632, 40, 72, 20);
     if (beside) beside(*page.page);
     resultPanel(page, 225, 75, 687, 475);
+    listMenu(page);
     return page;
 }
 
@@ -97,12 +113,13 @@ SearchPage buildMagnetPage(QTabWidget& tabs) {
     QLabel* mode = label(page.page, "透明标签7", kModeLabel, 520, 40, 38, 24);
     modeCombo(page, mode, 558, 40, 72, 20);
     QLabel* count =
-        label(page.page, "透明标签4", searchTab(kMagnetTab).countLabel, 648, 40, 56, 24);
+        label(page.page, "透明标签4", tabWidgets(kMagnetTab).countLabel, 648, 40, 56, 24);
     countCombo(page, count, 704, 40, 72, 20);
     // The page's hint, in small type under the keyword box; the skin gives its colour.
     // A line of CJK text is 16 pixels high, between the keyword box and the list.
     label(page.page, "透明标签_提示", "可离线下载到网盘观看电影,或收藏资料", 91, 60, 232, 16);
     resultPanel(page, 8, 75, 904, 475);
+    listMenu(page);
     return page;
 }
 
@@ -110,20 +127,23 @@ SearchPage buildSharePage(QTabWidget& tabs) {
     SearchPage page = searchPage(tabs, kShareTab, "透明标签5");
     QLabel* mode = label(page.page, "透明标签10", kModeLabel, 520, 38, 38, 24);
     modeCombo(page, mode, 558, 40, 80, 20);
-    QLabel* count = label(page.page, "透明标签6", searchTab(kShareTab).countLabel, 648, 40, 56, 24);
+    QLabel* count =
+        label(page.page, "透明标签6", tabWidgets(kShareTab).countLabel, 648, 40, 56, 24);
     countCombo(page, count, 704, 40, 72, 16);
     resultPanel(page, 8, 75, 904, 475);
+    listMenu(page);
     return page;
 }
 
 SearchPage buildShoppingPage(QTabWidget& tabs) {
     SearchPage page = searchPage(tabs, kShoppingTab, "透明标签8");
     QLabel* count =
-        label(page.page, "透明标签9", searchTab(kShoppingTab).countLabel, 520, 40, 48, 24);
+        label(page.page, "透明标签9", tabWidgets(kShoppingTab).countLabel, 520, 40, 48, 24);
     countCombo(page, count, 568, 40, 64, 20);
     page.timer = new QTimer(page.page);
     page.timer->setObjectName(u("时钟1"));
     resultPanel(page, 8, 75, 904, 475);
+    listMenu(page);
     return page;
 }
 

@@ -3,13 +3,17 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "search/gui/search_tab_widgets.h"
 #include "search/search_inputs.h"
 #include "search/search_tabs.h"
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -22,6 +26,12 @@ class KeywordCompletion;
 class ReportList;
 class ReportPanel;
 class SearchControl;
+
+// An item of a result list's menu and what it does.
+struct RowMenuItem {
+    RowAction action;
+    QAction* item;
+};
 
 // One search tab's page and its controls, as its builder made them. The window
 // holds it; everything that works with the page's controls is handed these.
@@ -37,6 +47,9 @@ struct SearchPage {
     ReportList* list = nullptr;        // the panel's list
     QListWidget* checkList = nullptr;  // the netdisk page's site list; nullptr elsewhere
     QTimer* timer = nullptr;           // the goods page's 时钟1; nullptr elsewhere
+    // The result list's popup menu and its items in menu order (separators left out).
+    QMenu* menu = nullptr;
+    std::vector<RowMenuItem> menuItems;
     // Made when the search is attached (attachSearchPages); nullptr before.
     KeywordCompletion* history = nullptr;
     GoodsPreview* preview = nullptr;  // the goods page's picture preview
@@ -58,10 +71,10 @@ struct SearchPages {
     const SearchPage& operator[](int tab) const { return tabs.at(static_cast<std::size_t>(tab)); }
 };
 
-// The builders of the search pages: each adds its page to `tabs` and places the
-// page's controls at their design positions. `beside` (when set) adds the
-// controls another folder puts on the page, in their place in the tab order:
-// after the combos, before the result list.
+// The builders of the search pages: each adds its page to `tabs`, places the
+// page's controls at their design positions and builds its result list's menu.
+// `beside` (when set) adds the controls another folder puts on the page, in their
+// place in the tab order: after the combos, before the result list.
 SearchPage buildNetdiskPage(QTabWidget& tabs, const std::function<void(QWidget& page)>& beside);
 SearchPage buildMagnetPage(QTabWidget& tabs);
 SearchPage buildSharePage(QTabWidget& tabs);

@@ -18,7 +18,7 @@ void addSourceItems(const SearchPages& pages, const SourceCatalog& catalog) {
         problems += QString::fromStdString(problem);
     }
     for (const SearchTabInfo& tab : searchTabs()) {
-        if (tab.controls.modeCombo == nullptr) continue;
+        if (tabWidgets(tab.page).controls.modeCombo == nullptr) continue;
         const std::vector<ModeChoice> added = addedModeChoices(tab, catalog);
         // The tab's sources that ask nothing until a setting is written say so.
         QString tip = problems;

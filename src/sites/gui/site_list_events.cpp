@@ -17,20 +17,19 @@ namespace orvanix {
 
 namespace {
 
-const QString kMenu = QStringLiteral("选择框右键菜单");
-
 // Pops up the list's menu when the right button goes down on it. The press is
 // taken here, so it does not move the selection: the menu's items act on the
 // entry selected before.
 class RightPressMenu : public QObject {
 public:
-    RightPressMenu(WindowPort& window, QObject* parent) : QObject(parent), window_(window) {}
+    RightPressMenu(WindowPort& window, QMenu& menu, QObject* parent)
+        : QObject(parent), window_(window), menu_(menu) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            window_.popUp(kMenu);
+            window_.popUp(menu_);
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -38,6 +37,7 @@ protected:
 
 private:
     WindowPort& window_;
+    QMenu& menu_;
 };
 
 QListWidgetItem* selectedEntry(QListWidget& list) {
@@ -81,7 +81,7 @@ void attachSitePanel(SitePanel& panel, WindowPort& window, std::function<void(in
 
     QObject::connect(panel.list, &QListWidget::itemChanged, owner,
                      [sites](QListWidgetItem*) { writeTickedSites(*sites); });
-    panel.list->viewport()->installEventFilter(new RightPressMenu(window, panel.list));
+    panel.list->viewport()->installEventFilter(new RightPressMenu(window, *panel.menu, panel.list));
 
     QObject::connect(panel.tickAll, &QCheckBox::clicked, owner,
                      [sites](bool checked) { tickAll(*sites, checked); });
@@ -91,16 +91,15 @@ void attachSitePanel(SitePanel& panel, WindowPort& window, std::function<void(in
     QObject::connect(panel.addButton, &QPushButton::clicked, owner,
                      [sites] { openAddSiteDialog(*sites); });
 
-    QObject::connect(window.menuAction(kMenu, QStringLiteral("添加项目")), &QAction::triggered,
-                     owner, [sites] { openAddSiteDialog(*sites); });
-    QObject::connect(
-        window.menuAction(kMenu, QStringLiteral("数据不对?")), &QAction::triggered, owner, [sites] {
-            sites->state->messages().inform(
-                kInfoTitle, QStringLiteral("找回老版本手动添加的项目数据.需要复制老版本目录下db目录"
-                                           "下的wp.edb文件到新版本同目录下覆盖即可 !"));
-        });
-    QObject::connect(window.menuAction(kMenu, QStringLiteral("删除此项")), &QAction::triggered,
-                     owner, [sites, &window] { deleteSelectedFromTable(*sites, window); });
+    QObject::connect(panel.addItem, &QAction::triggered, owner,
+                     [sites] { openAddSiteDialog(*sites); });
+    QObject::connect(panel.dataHelp, &QAction::triggered, owner, [sites] {
+        sites->state->messages().inform(
+            kInfoTitle, QStringLiteral("找回老版本手动添加的项目数据.需要复制老版本目录下db目录"
+                                       "下的wp.edb文件到新版本同目录下覆盖即可 !"));
+    });
+    QObject::connect(panel.deleteItem, &QAction::triggered, owner,
+                     [sites, &window] { deleteSelectedFromTable(*sites, window); });
 }
 
 }  // namespace orvanix

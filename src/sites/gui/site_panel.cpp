@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 #include "base/gui/design_controls.h"
@@ -21,6 +22,11 @@ SitePanel buildSitePanel(QWidget& page) {
     panel.removeButton = button(&page, "按钮_删除网盘项目", "删除", 74, 526, 64, 24);
     panel.addButton = button(&page, "按钮_添加2", "添加", 152, 526, 64, 24);
     panel.state = new SiteListState(panel.list);
+    panel.menu = popupMenu(&page, "选择框右键菜单");
+    panel.addItem = panel.menu->addAction(QStringLiteral("添加项目"));
+    panel.dataHelp = panel.menu->addAction(QStringLiteral("数据不对?"));
+    panel.menu->addSeparator();
+    panel.deleteItem = panel.menu->addAction(QStringLiteral("删除此项"));
     return panel;
 }
 

@@ -13,6 +13,7 @@
 #include "app/gui/main_window.h"
 #include "search/gui/list_filter_bar.h"
 #include "search/gui/report_panel.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/search_tabs.h"
 #include "window_controls.h"
 
@@ -74,7 +75,7 @@ TEST_F(AccessibilityTest, TheStripSitsAboveEachListInTheListsRectangle) {
     for (int tab = 0; tab < kSearchTabs; ++tab) {
         SCOPED_TRACE(tab);
         window.tabs().setCurrentIndex(tab);
-        ReportList& list = findReportList(window, u(searchTab(tab).controls.resultList));
+        ReportList& list = findReportList(window, u(tabWidgets(tab).controls.resultList));
         ListFilterBar& bar = list.filterBar();
         QWidget* panel = list.parentWidget();
         ASSERT_NE(panel, nullptr);

@@ -82,7 +82,7 @@ TEST_F(AddSiteDialogTest, OpensCentredOverTheMainWindowEvenOffScreen) {
     window.show();
     for (const QPoint at : {QPoint(50, 50), QPoint(-700, -300)}) {
         window.move(at);
-        window.menuAction(u("选择框右键菜单"), u("添加项目"))->trigger();
+        findMenuItem(window, u("选择框右键菜单"), u("添加项目"))->trigger();
         ASSERT_NE(dialog(), nullptr);
         const QRect owner = window.frameGeometry();
         const ScreenPoint expected =

@@ -6,6 +6,7 @@
 
 #include "app/gui/app_services.h"
 #include "fake_messages.h"
+#include "search/gui/control_settings.h"
 #include "search/tab_settings.h"
 #include "settings_fixture.h"
 

@@ -17,6 +17,7 @@
 #include "search/gui/list_filter_bar.h"
 #include "search/gui/row_view.h"
 #include "search/gui/search_control.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/search_tabs.h"
 #include "support/scoped_file_locations.h"
 #include "support/temp_dir.h"
@@ -53,13 +54,13 @@ protected:
     }
 
     ReportList& list(int tab) {
-        return findReportList(window, u(searchTab(tab).controls.resultList));
+        return findReportList(window, u(tabWidgets(tab).controls.resultList));
     }
     QLineEdit& keywordBox(int tab) {
-        return *findControl<QLineEdit>(window, u(searchTab(tab).controls.keywordBox));
+        return *findControl<QLineEdit>(window, u(tabWidgets(tab).controls.keywordBox));
     }
     QPushButton& startButton(int tab) {
-        return *findControl<QPushButton>(window, u(searchTab(tab).controls.startButton));
+        return *findControl<QPushButton>(window, u(tabWidgets(tab).controls.startButton));
     }
     void showPage(int tab, QWidget* focus = nullptr) {
         // Back from a menu, which took the activation while it was open.
@@ -143,7 +144,7 @@ TEST_F(KeyboardTest, PageKeysTurnThePagesFromAnyControl) {
 TEST_F(KeyboardTest, MenuKeyAndShiftF10OpenTheRowMenuOnTheCurrentRow) {
     list(kMagnetTab).rows().appendRows(kMagnets);
     ReportList& l = list(kMagnetTab);
-    QMenu* menu = window.menu(u(searchTab(kMagnetTab).menu));
+    QMenu* menu = window.searchPages()[kMagnetTab].menu;
     ASSERT_NE(menu, nullptr);
     shell.pointer = QPoint(5, 5);  // far from the list: the keys do not follow the pointer
     const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
@@ -161,7 +162,7 @@ TEST_F(KeyboardTest, MenuKeyAndShiftF10OpenTheRowMenuOnTheCurrentRow) {
         EXPECT_LE(top.y(), shown.bottom() + 2);
         EXPECT_GE(top.x(), 0);
         // Its items act on that row.
-        QAction* copy = window.menuAction(menu->objectName(), u("复制链接"));
+        QAction* copy = findMenuItem(window, menu->objectName(), u("复制链接"));
         ASSERT_NE(copy, nullptr);
         copy->trigger();
         menu->hide();
@@ -228,7 +229,7 @@ TEST_F(KeyboardTest, F5RunsThePagesLastSearchAgain) {
 TEST_F(KeyboardTest, TabMovesThroughThePageInReadingOrder) {
     const QString strip[] = {u("筛选"), u("合并重复")};
     const auto chain = [&](int tab, QStringList middle) {
-        const SearchTabInfo& info = searchTab(tab);
+        const SearchTabWidgets& info = tabWidgets(tab);
         QStringList names{u(info.controls.keywordBox), u(info.controls.startButton),
                           u(info.controls.stopButton)};
         names += middle;

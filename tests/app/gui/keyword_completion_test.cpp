@@ -17,6 +17,7 @@
 #include "fake_shell.h"
 #include "search/gui/keyword_completion.h"
 #include "search/gui/search_control.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/keyword_history.h"
 #include "search/search_tabs.h"
 #include "support/scoped_file_locations.h"
@@ -41,11 +42,11 @@ protected:
     }
 
     QLineEdit& box(int tab) {
-        return *findControl<QLineEdit>(window, u(searchTab(tab).controls.keywordBox));
+        return *findControl<QLineEdit>(window, u(tabWidgets(tab).controls.keywordBox));
     }
     void search(int tab, const QString& keyword) {
         box(tab).setText(keyword);
-        findControl<QPushButton>(window, u(searchTab(tab).controls.startButton))->click();
+        findControl<QPushButton>(window, u(tabWidgets(tab).controls.startButton))->click();
         window.searchPages().control->stop(tab);
     }
     KeywordCompletion& history(int tab) { return *window.searchPages()[tab].history; }

@@ -92,7 +92,9 @@ protected:
         commit.setCommitString(text);
         QCoreApplication::sendEvent(&box, &commit);
     }
-    QAction* menuItem(const char* item) { return window.menuAction(u("磁链超级列表框"), u(item)); }
+    QAction* menuItem(const char* item) {
+        return findMenuItem(window, u("磁链超级列表框"), u(item));
+    }
 
     test::FakeShell::Log shell;
     test::FakeMessages::Log messages;

@@ -75,7 +75,7 @@ protected:
     QString status(int part) { return window.statusBar().part(part); }
     QStringList column(int column) { return test::columnCells(list().rows(), column); }
     void trigger(const char* item) {
-        QAction* action = window.menuAction(u("磁链超级列表框"), u(item));
+        QAction* action = findMenuItem(window, u("磁链超级列表框"), u(item));
         ASSERT_NE(action, nullptr) << item;
         action->trigger();
     }

@@ -201,33 +201,57 @@ TEST_F(MainWindowTest, StatusBarPartsHaveTheirWidthsAndStartTexts) {
     EXPECT_EQ(window.statusBar().part(3), "17");
 }
 
+// The menus as their builders handed them back: the site list's, each result
+// list's and the window's own tray menu.
 TEST_F(MainWindowTest, PopupMenusHaveTheirItemsInOrder) {
-    const std::pair<const char*, QStringList> menus[] = {
-        {"选择框右键菜单", {u("添加项目"), u("数据不对?"), "-", u("删除此项")}},
+    struct Expected {
+        const QMenu* menu;
+        const char* caption;
+        QStringList items;
+    };
+    const SearchPages& pages = window.searchPages();
+    const Expected menus[] = {
+        {window.sitePanel().menu,
+         "选择框右键菜单",
+         {u("添加项目"), u("数据不对?"), "-", u("删除此项")}},
         // Every result list's menu ends with "复制所选链接" and "导出列表…" after
         // its own items.
-        {"超级列表框菜单",
+        {pages[kNetdiskTab].menu,
+         "超级列表框菜单",
          {u("打开网盘链接"), "-", u("清空所有项目"), "-", u("复制所选链接"), u("导出列表…")}},
-        {"磁链超级列表框",
+        {pages[kMagnetTab].menu,
+         "磁链超级列表框",
          {u("下载文件(必需安装迅雷或其它magnet工具)"), u("发送到下载器"), u("复制链接"),
           u("在线观看|复制链接并打开百度网盘离线下载后可在线观看"), "-", u("全部清空"), "-",
           u("复制所选链接"), u("导出列表…")}},
-        {"百度网盘右键",
+        {pages[kShareTab].menu,
+         "百度网盘右键",
          {u("打开"), u("打开此用户网盘分享主页"), "-", u("清空"), "-", u("复制所选链接"),
           u("导出列表…")}},
-        {"商品搜索",
+        {pages[kShoppingTab].menu,
+         "商品搜索",
          {u("去淘宝看宝贝"), u("加Q群买便宜拿返利"), "-", u("清空宝贝"), "-", u("复制所选链接"),
           u("导出列表…")}},
-        {"托盘", {u("打开主程序"), "-", u("退出")}},
+        {&window.trayMenu(), "托盘", {u("打开主程序"), "-", u("退出")}},
     };
-    for (const auto& [caption, expected] : menus) {
-        QMenu* menu = window.menu(u(caption));
-        ASSERT_NE(menu, nullptr) << caption;
+    for (const Expected& expected : menus) {
+        const char* caption = expected.caption;
+        ASSERT_NE(expected.menu, nullptr) << caption;
+        EXPECT_EQ(expected.menu->objectName(), u(caption));
+        EXPECT_EQ(expected.menu->title(), u(caption));
         QStringList items;
-        for (QAction* action : menu->actions())
+        for (QAction* action : expected.menu->actions())
             items.append(action->isSeparator() ? "-" : action->text());
-        EXPECT_EQ(items, expected) << caption;
+        EXPECT_EQ(items, expected.items) << caption;
     }
+    // The site list's items, as handed back, are those of their captions.
+    const SitePanel& sites = window.sitePanel();
+    const QList<QAction*> siteItems = sites.menu->actions();
+    ASSERT_EQ(siteItems.size(), 4);
+    EXPECT_EQ(sites.addItem, siteItems[0]);
+    EXPECT_EQ(sites.dataHelp, siteItems[1]);
+    EXPECT_EQ(sites.deleteItem, siteItems[3]);
+    EXPECT_EQ(&window.quitItem(), window.trayMenu().actions().last());
 }
 
 TEST_F(MainWindowTest, RightClickOnAnyPartOfAReportListOpensItsMenuBesideThePointer) {
@@ -244,7 +268,8 @@ TEST_F(MainWindowTest, RightClickOnAnyPartOfAReportListOpensItsMenuBesideThePoin
         shell.pointer = QPoint(300 + i * 10, 200);
         // An empty part of the list: no row under the pointer.
         QTest::mouseClick(list.viewport(), Qt::RightButton, {}, QPoint(40, 300));
-        QMenu* menu = window.menu(u(lists[i].second));
+        QMenu* menu = window.searchPages()[i].menu;
+        EXPECT_EQ(menu->objectName(), u(lists[i].second));
         EXPECT_TRUE(menu->isVisible()) << lists[i].second;
         EXPECT_EQ(menu->pos(), shell.pointer + QPoint(3, 3)) << lists[i].second;
         menu->hide();
@@ -305,13 +330,13 @@ TEST_F(MainWindowTest, TrayContextShowsTheTrayMenuAndQuitClosesTheWindow) {
     window.show();
     window.showTrayIcon();
     window.onTrayActivated(QSystemTrayIcon::Context);
-    QMenu* tray = window.menu(u("托盘"));
+    QMenu* tray = &window.trayMenu();
     EXPECT_TRUE(tray->isVisible());
     EXPECT_EQ(tray->pos(), shell.pointer + QPoint(3, 3));
     tray->hide();
 
     QSignalSpy closed(&window, &MainWindow::closed);
-    window.menuAction(u("托盘"), u("退出"))->trigger();
+    findMenuItem(window, u("托盘"), u("退出"))->trigger();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(window.trayIcon().isVisible());
     EXPECT_FALSE(window.isVisible());

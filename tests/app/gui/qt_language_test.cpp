@@ -18,6 +18,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/qt_translations.h"
 #include "search/gui/list_filter_bar.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/search_tabs.h"
 #include "support/temp_dir.h"
 #include "window_controls.h"
@@ -143,7 +144,7 @@ TEST_F(QtLanguageTest, MessageBoxButtonsSpeakChinese) {
 TEST_F(QtLanguageTest, TextBoxEditMenuSpeaksChinese) {
     MainWindow window;
     window.show();
-    QLineEdit& box = findReportList(window, u(searchTab(kMagnetTab).controls.resultList))
+    QLineEdit& box = findReportList(window, u(tabWidgets(kMagnetTab).controls.resultList))
                          .filterBar()
                          .filterBox();
     QStringList items;

@@ -22,6 +22,7 @@
 #include "search/gui/list_filter_bar.h"
 #include "search/gui/row_view.h"
 #include "search/gui/search_control.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/row_export.h"
 #include "search/search_tabs.h"
 #include "support/temp_dir.h"
@@ -45,7 +46,7 @@ protected:
     }
 
     ReportList& list(int tab) {
-        return findReportList(window, u(searchTab(tab).controls.resultList));
+        return findReportList(window, u(tabWidgets(tab).controls.resultList));
     }
     // Magnet rows: number, name, size, date, link.
     void magnetRows(std::vector<QStringList> rows) {
@@ -138,7 +139,7 @@ TEST_F(ResultListTest, AHeaderClickOrdersByValueAndAgainReverses) {
 
     // The row menu acts on the row under the pointer, wherever it is shown.
     clickRow(kMagnetTab, 1);
-    window.menuAction(u("磁链超级列表框"), u("复制链接"))->trigger();
+    findMenuItem(window, u("磁链超级列表框"), u("复制链接"))->trigger();
     EXPECT_EQ(shell.clipboard, QStringList({"magnet:?xt=urn:btih:D"}));
 }
 
@@ -269,7 +270,7 @@ TEST_F(ResultListTest, SelectedLinksAreCopiedInTheOrderShown) {
     clickRow(kMagnetTab, 3, Qt::ControlModifier);
     clickRow(kMagnetTab, 1, Qt::ControlModifier);
     QTest::keyClick(&list(kMagnetTab), Qt::Key_C, Qt::ControlModifier);
-    window.menuAction(u("磁链超级列表框"), u("复制所选链接"))->trigger();
+    findMenuItem(window, u("磁链超级列表框"), u("复制所选链接"))->trigger();
     const QString expected = "magnet:?xt=urn:btih:D\nmagnet:?xt=urn:btih:C\nmagnet:?xt=urn:btih:B";
     EXPECT_EQ(shell.clipboard, QStringList({expected, expected}));
 
@@ -289,7 +290,7 @@ TEST_F(ResultListTest, ExportWritesTheRowsShownAsCsvOrJsonLines) {
     clickHeader(kMagnetTab, 0);
     test::TempDir dir;
     shell.saveAs = QString::fromStdString(dir.path() + "/rows.csv");
-    window.menuAction(u("磁链超级列表框"), u("导出列表…"))->trigger();
+    findMenuItem(window, u("磁链超级列表框"), u("导出列表…"))->trigger();
     EXPECT_EQ(shell.saveAsked, QStringList({u("导出列表")}));
     const std::optional<std::string> csv = readWholeFile(dir.path() + "/rows.csv");
     ASSERT_TRUE(csv.has_value());
@@ -309,7 +310,7 @@ TEST_F(ResultListTest, ExportWritesTheRowsShownAsCsvOrJsonLines) {
     EXPECT_EQ(*csv, expected);
 
     shell.saveAs = QString::fromStdString(dir.path() + "/rows.json");
-    window.menuAction(u("磁链超级列表框"), u("导出列表…"))->trigger();
+    findMenuItem(window, u("磁链超级列表框"), u("导出列表…"))->trigger();
     const std::string json = readWholeFile(dir.path() + "/rows.json").value_or("");
     const QList<QByteArray> lines = QByteArray::fromStdString(json).trimmed().split('\n');
     ASSERT_EQ(lines.size(), numbers.size());
@@ -324,7 +325,7 @@ TEST_F(ResultListTest, AFailedExportSaysSoAndLeavesNoFile) {
     const std::string taken = dir.path() + "/taken.csv";
     std::filesystem::create_directories(taken + "/inside");
     shell.saveAs = QString::fromStdString(taken);
-    window.menuAction(u("磁链超级列表框"), u("导出列表…"))->trigger();
+    findMenuItem(window, u("磁链超级列表框"), u("导出列表…"))->trigger();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].startsWith(u("导出列表|无法写入文件：")));
     EXPECT_TRUE(std::filesystem::is_directory(taken));
@@ -336,7 +337,7 @@ TEST_F(ResultListTest, AFailedExportSaysSoAndLeavesNoFile) {
 
     // Cancelled: nothing asked of the disk, nothing said.
     shell.saveAs.clear();
-    window.menuAction(u("磁链超级列表框"), u("导出列表…"))->trigger();
+    findMenuItem(window, u("磁链超级列表框"), u("导出列表…"))->trigger();
     EXPECT_EQ(messages.shown.size(), 1);
 }
 

@@ -23,6 +23,7 @@
 #include "fake_shell.h"
 #include "list_cells.h"
 #include "search/gui/search_control.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/netdisk_search.h"
 #include "sites/site_table.h"
 #include "sites/ticked_sites.h"
@@ -145,16 +146,16 @@ protected:
     }
 
     QLineEdit* keywordBox(int tab = kNetdiskTab) {
-        return findControl<QLineEdit>(window, u(searchTab(tab).controls.keywordBox));
+        return findControl<QLineEdit>(window, u(tabWidgets(tab).controls.keywordBox));
     }
     QPushButton* startButton(int tab) {
-        return findControl<QPushButton>(window, u(searchTab(tab).controls.startButton));
+        return findControl<QPushButton>(window, u(tabWidgets(tab).controls.startButton));
     }
     QPushButton* stopButton(int tab) {
-        return findControl<QPushButton>(window, u(searchTab(tab).controls.stopButton));
+        return findControl<QPushButton>(window, u(tabWidgets(tab).controls.stopButton));
     }
     ReportList& list(int tab) {
-        return findReportList(window, u(searchTab(tab).controls.resultList));
+        return findReportList(window, u(tabWidgets(tab).controls.resultList));
     }
     QString status(int part) { return window.statusBar().part(part); }
     int rows(int tab = kNetdiskTab) { return list(tab).rows().rowCount(); }
@@ -321,7 +322,7 @@ TEST_F(SearchControlTest, ClearingDuringASearchRestartsTheNumbering) {
     ASSERT_TRUE(waitFor([this] { return rows() == 1; }));
     window.statusBar().setPart(3, u("5"));
 
-    window.menuAction(u("超级列表框菜单"), u("清空所有项目"))->trigger();
+    findMenuItem(window, u("超级列表框菜单"), u("清空所有项目"))->trigger();
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(status(3), u("0"));
 
@@ -396,7 +397,7 @@ TEST_F(SearchControlTest, OpenLinkOpensOnlyWebAddresses) {
                            "",
                            "/usr/bin/xterm"};
     for (const char* link : links) model.setCell(model.appendRow("n"), 5, u(link));
-    QAction* open = window.menuAction(u("超级列表框菜单"), u("打开网盘链接"));
+    QAction* open = findMenuItem(window, u("超级列表框菜单"), u("打开网盘链接"));
 
     open->trigger();  // no row selected
     for (int row = 0; row < model.rowCount(); ++row) {

@@ -14,8 +14,10 @@
 #include "app/gui/event_map.h"
 #include "app/gui/main_window.h"
 #include "base/process_state.h"
+#include "search/gui/control_settings.h"
 #include "search/gui/report_panel.h"
 #include "search/gui/row_menu.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/search_tabs.h"
 #include "search/tab_settings.h"
 #include "sites/gui/site_list_state.h"
@@ -47,7 +49,8 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
         SCOPED_TRACE(tab.command);
         EXPECT_EQ(window.tabs().tabText(tab.page), u(tab.title));
         QWidget* page = window.tabs().widget(tab.page);
-        const TabControls& c = tab.controls;
+        const SearchTabWidgets& widgets = tabWidgets(tab.page);
+        const TabControls& c = widgets.controls;
         auto* keyword = findControl<QLineEdit>(window, u(c.keywordBox));
         ASSERT_NE(keyword, nullptr);
         EXPECT_TRUE(page->isAncestorOf(keyword));
@@ -82,12 +85,17 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
             EXPECT_NE(findControl<QListWidget>(window, u(c.checkList)), nullptr);
         }
 
-        QMenu* menu = window.menu(u(tab.menu));
+        // The menu the page handed back, item by item, and each item handed back
+        // with its action in the same order.
+        const SearchPage& built = window.searchPages()[tab.page];
+        const QMenu* menu = built.menu;
         ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), u(widgets.menu));
         const QList<QAction*> actions = menu->actions();
-        ASSERT_EQ(actions.size(), static_cast<qsizetype>(tab.menuItems.size()));
-        for (std::size_t i = 0; i < tab.menuItems.size(); ++i) {
-            const MenuItem& item = tab.menuItems[i];
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(widgets.menuItems.size()));
+        std::size_t handed = 0;
+        for (std::size_t i = 0; i < widgets.menuItems.size(); ++i) {
+            const MenuItem& item = widgets.menuItems[i];
             QAction* action = actions[static_cast<qsizetype>(i)];
             if (item.action == RowAction::separator) {
                 EXPECT_TRUE(action->isSeparator());
@@ -96,7 +104,42 @@ TEST(SearchTabs, EveryDescriptionMatchesTheBuiltWindow) {
             EXPECT_EQ(action->text(), u(item.caption));
             EXPECT_EQ(action->property(kRowActionProperty), QVariant(static_cast<int>(item.action)))
                 << item.caption << " is not wired";
+            ASSERT_LT(handed, built.menuItems.size()) << item.caption;
+            EXPECT_EQ(built.menuItems[handed].item, action) << item.caption;
+            EXPECT_EQ(built.menuItems[handed].action, item.action) << item.caption;
+            ++handed;
         }
+        EXPECT_EQ(handed, built.menuItems.size());
+    }
+}
+
+// The window's part of each tab sits in a table of its own: a tab without its
+// entry, or with one that does not fit the tab, would build a page without
+// controls the searches and settings expect.
+TEST(SearchTabs, EveryTabHasItsWidgets) {
+    ASSERT_EQ(searchTabWidgets().size(), searchTabs().size());
+    for (const SearchTabInfo& tab : searchTabs()) {
+        SCOPED_TRACE(tab.command);
+        const SearchTabWidgets& widgets = tabWidgets(tab.page);
+        EXPECT_EQ(widgets.tab, tab.page);
+        const TabControls& c = widgets.controls;
+        for (const char* name :
+             {c.keywordBox, c.startButton, c.stopButton, c.resultList, c.countCombo,
+              widgets.description, widgets.countLabel, widgets.menu}) {
+            ASSERT_NE(name, nullptr);
+            EXPECT_NE(name[0], '\0');
+        }
+        EXPECT_EQ(c.modeCombo != nullptr, !tab.modeItems.empty());
+        EXPECT_EQ(c.checkList != nullptr, tab.siteList);
+        // Every result list's menu has the actions that act on the list itself.
+        bool clears = false;
+        bool copies = false;
+        for (const MenuItem& item : widgets.menuItems) {
+            clears = clears || item.action == RowAction::clearList;
+            copies = copies || item.action == RowAction::copySelected;
+        }
+        EXPECT_TRUE(clears);
+        EXPECT_TRUE(copies);
     }
 }
 
@@ -113,7 +156,7 @@ TEST(SearchTabs, EveryPageHandsBackTheControlsItNames) {
     for (const SearchTabInfo& tab : searchTabs()) {
         SCOPED_TRACE(tab.command);
         const SearchPage& page = pages[tab.page];
-        const TabControls& c = tab.controls;
+        const TabControls& c = tabWidgets(tab.page).controls;
         EXPECT_EQ(page.tab, tab.page);
         EXPECT_EQ(page.page, window.tabs().widget(tab.page));
         EXPECT_TRUE(same(page.keywordBox, c.keywordBox));

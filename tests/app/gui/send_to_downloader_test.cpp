@@ -86,7 +86,7 @@ protected:
     }
 
     ReportList& list() { return findReportList(*window, u("超级列表框_磁链检索内容")); }
-    QAction* item() { return window->menuAction(u(kMenu), u(kItem)); }
+    QAction* item() { return findMenuItem(*window, u(kMenu), u(kItem)); }
     QString status() { return window->statusBar().part(1); }
     void select(std::initializer_list<int> rows) {
         list().clearSelection();
@@ -98,9 +98,9 @@ protected:
     }
     // The menu as the user opens it, then closed again.
     void openMenu() {
-        window->popUpAt(u(kMenu), QPoint(10, 10));
+        window->popUpAt(*findControl<QMenu>(*window, u(kMenu)), QPoint(10, 10));
         QApplication::processEvents();
-        window->menu(u(kMenu))->hide();
+        findControl<QMenu>(*window, u(kMenu))->hide();
     }
     void pressCtrlD() {
         window->activateWindow();
@@ -196,7 +196,7 @@ TEST_F(SendToDownloaderTest, AnIndexerLinkIsShownWithoutItsKeyButCopiedAndSentWh
 
     list().setCurrentIndex(shown);
     select({row});
-    window->menuAction(u(kMenu), u("复制链接"))->trigger();
+    findMenuItem(*window, u(kMenu), u("复制链接"))->trigger();
     EXPECT_EQ(shell.clipboard, QStringList{link});
 
     openMenu();
@@ -230,7 +230,7 @@ TEST_F(SendToDownloaderTest, WithoutADownloaderATorrentLinkIsSavedAndOpened) {
     list().rows().setCell(second, kMagnetLink, QString::fromStdString(files.url("/b.html")));
 
     list().setCurrentIndex(test::shownIndex(list(), first, kMagnetLink));
-    window->menuAction(u(kMenu), u("下载文件(必需安装迅雷或其它magnet工具)"))->trigger();
+    findMenuItem(*window, u(kMenu), u("下载文件(必需安装迅雷或其它magnet工具)"))->trigger();
     const std::string saved = home.file("dl/" + torrent.infoHash + ".torrent");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.opened.isEmpty(); }, 20000));
     EXPECT_EQ(shell.opened,
@@ -239,7 +239,7 @@ TEST_F(SendToDownloaderTest, WithoutADownloaderATorrentLinkIsSavedAndOpened) {
 
     shell = {};
     list().setCurrentIndex(test::shownIndex(list(), second, kMagnetLink));
-    window->menuAction(u(kMenu), u("下载文件(必需安装迅雷或其它magnet工具)"))->trigger();
+    findMenuItem(*window, u(kMenu), u("下载文件(必需安装迅雷或其它magnet工具)"))->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return status().startsWith(u("不是种子文件")); }, 20000))
         << status().toStdString();
     EXPECT_TRUE(shell.opened.isEmpty());

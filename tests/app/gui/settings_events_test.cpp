@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "base/settings_keys.h"
+#include "search/gui/control_settings.h"
 #include "search/tab_settings.h"
 #include "settings_fixture.h"
 

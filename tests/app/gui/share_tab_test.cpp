@@ -14,6 +14,7 @@
 #include "list_cells.h"
 #include "search/gui/row_menu.h"
 #include "search/gui/search_control.h"
+#include "search/gui/search_tab_widgets.h"
 #include "search/search_tabs.h"
 #include "search/share_sources.h"
 #include "support/fixture_server.h"
@@ -45,11 +46,11 @@ protected:
     }
 
     ReportList& list() {
-        return findReportList(window, u(searchTab(kShareTab).controls.resultList));
+        return findReportList(window, u(tabWidgets(kShareTab).controls.resultList));
     }
     QStringList column(int column) { return test::columnCells(list().rows(), column); }
     void trigger(const char* item) {
-        QAction* action = window.menuAction(u("百度网盘右键"), u(item));
+        QAction* action = findMenuItem(window, u("百度网盘右键"), u(item));
         ASSERT_NE(action, nullptr) << item;
         action->trigger();
     }

@@ -109,7 +109,7 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
     void trigger(const char* item) {
-        QAction* action = window.menuAction(u("商品搜索"), u(item));
+        QAction* action = findMenuItem(window, u("商品搜索"), u(item));
         ASSERT_NE(action, nullptr) << item;
         action->trigger();
     }
@@ -285,7 +285,7 @@ TEST_F(ShoppingTabTest, ARightClickHidesThePreviewAtOnce) {
     QTest::mouseClick(list().viewport(), Qt::RightButton, {}, QPoint(20, 20));
     EXPECT_FALSE(preview().previewWindow()->isVisible());
     EXPECT_FALSE(timer().isActive());
-    window.menu(u("商品搜索"))->close();
+    findControl<QMenu>(window, u("商品搜索"))->close();
 }
 
 TEST_F(ShoppingTabTest, PicturesShowFittedAndABrokenOneLeavesTheBoxEmpty) {

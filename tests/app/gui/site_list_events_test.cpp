@@ -30,7 +30,7 @@ protected:
     }
     void select(int row) { list().setCurrentRow(row); }
     void triggerMenu(const char* item) {
-        window.menuAction(u("选择框右键菜单"), u(item))->trigger();
+        findMenuItem(window, u("选择框右键菜单"), u(item))->trigger();
     }
 };
 
@@ -168,7 +168,7 @@ TEST_F(SiteListEvents, RightPressPopsUpTheMenuWithoutMovingTheSelection) {
     const QRect under = list().visualItemRect(list().item(2));
     QTest::mousePress(list().viewport(), Qt::RightButton, {}, under.center());
 
-    QMenu* menu = window.menu(u("选择框右键菜单"));
+    QMenu* menu = findControl<QMenu>(window, u("选择框右键菜单"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
     EXPECT_EQ(menu->pos(), QPoint(303, 203));
     EXPECT_EQ(list().currentRow(), 0);

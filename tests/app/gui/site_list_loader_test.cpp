@@ -2,6 +2,7 @@
 
 #include "site_list_fixture.h"
 #include "sites/ticked_sites.h"
+#include "window_controls.h"
 
 namespace orvanix::test {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(SiteListLoader, UnusableTableLeavesTheListEmptyAndTheFileAlone) {
         load();
         EXPECT_TRUE(entries().isEmpty());
 
-        window.menuAction(u("选择框右键菜单"), u("删除此项"))->trigger();
+        findMenuItem(window, u("选择框右键菜单"), u("删除此项"))->trigger();
         waitForLoads();
         EXPECT_TRUE(appendSite(table(), "C", "c.com") == false);
         EXPECT_TRUE(readBytes(table()) == bytes) << "the table file was changed";

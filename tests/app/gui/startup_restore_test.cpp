@@ -10,6 +10,7 @@
 #include "app/gui/app_services.h"
 #include "app/gui/startup.h"
 #include "base/settings_keys.h"
+#include "search/gui/control_settings.h"
 #include "search/tab_settings.h"
 #include "settings_fixture.h"
 #include "support/fixture_server.h"
