@@ -1,31 +1,20 @@
 // Loads arbitrary bytes as a source definition: nothing may crash or hang; a load
 // gives a definition or a problem with a place, never both; a definition that
-// loads cuts a page and makes its addresses without fault.
+// loads reads a page and makes its addresses without fault.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "search/search_frame.h"
+#include "sources/answer_reader.h"
 #include "sources/definition_loader.h"
+#include "sources/source_definition.h"
 
 namespace {
 
 void check(bool condition) {
     if (!condition) std::abort();
 }
-
-class Cutter : public orvanix::SearchEngine {
-public:
-    explicit Cutter(const orvanix::SourceDefinition& source) : source_(source) {}
-    std::optional<orvanix::PageRequest> nextPage(orvanix::SearchPort&) override {
-        return std::nullopt;
-    }
-    const orvanix::RecordRule& records() const override { return source_.records; }
-
-private:
-    const orvanix::SourceDefinition& source_;
-};
 
 }  // namespace
 
@@ -46,18 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const SourceDefinition& source = *loaded.definition;
-    check(!source.recordLeft.empty() && !source.recordRight.empty());
+    check(source.structured || (!source.recordLeft.empty() && !source.recordRight.empty()));
     TemplateValues values;
     values.host = "h.example";
     values.keyword = "%E4%B8%AD";
     values.page = 1;
     expandTemplate(source.address, values);
     expandTemplate(source.startAddress, values);
-    const Cutter cutter(source);
-    const PageRequest request{"http://h.example/", "label"};
-    for (const std::string& record : cutter.cutRecords(page)) {
-        const RowCells cells = cutter.rowOf(record, request);
-        check(!cells.empty());
-    }
+    const AnswerRows read = source.reader->read(page, "label", StopToken());
+    for (const std::vector<std::string>& cells : read.rows) check(!cells.empty());
     return 0;
 }
