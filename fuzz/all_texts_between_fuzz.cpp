@@ -16,6 +16,9 @@
 
 namespace {
 
+// The page read as GBK, walked as GB18030, first; then as UTF-8.
+constexpr orvanix::TextEncoding kGb = orvanix::TextEncoding::gb18030;
+
 unsigned char fold(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
 }
@@ -57,16 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const bool ignoreCase : {false, true}) {
         for (const int start : {1, 2, 3, static_cast<int>(text.size() / 2)}) {
-            if (orvanix::textSearch(text, left, start, ignoreCase) !=
+            if (orvanix::textSearch(text, left, start, ignoreCase, kGb) !=
                 plainSearch(text, left, start, ignoreCase))
                 std::abort();
         }
     }
 
-    const std::string between = orvanix::textBetween(text, left, right);
+    const std::string between = orvanix::textBetween(text, left, right, kGb);
     if (between.size() > text.size()) std::abort();
 
-    const auto records = orvanix::allTextsBetween(text, left, right);
+    const auto records = orvanix::allTextsBetween(text, left, right, kGb);
     std::size_t total = 0;
     for (const std::string& record : records) {
         if (record.empty() || startsWithBlank(record)) std::abort();
@@ -74,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (total > text.size()) std::abort();
 
-    if (orvanix::blankTrimming(text).size() > text.size()) std::abort();
+    if (orvanix::blankTrimming(text, kGb).size() > text.size()) std::abort();
 
     // The same page read as UTF-8, and what its cuts become as text.
     std::size_t utf8Total = 0;
